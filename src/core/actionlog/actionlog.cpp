@@ -1,0 +1,109 @@
+#include "actionlog/actionlog.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/debugoutput.h"
+#include "platform/logdirectory.h"
+#include "platform/messagebox.h"
+
+namespace talmo {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+ActionLog::ActionLog(const platform::Clock& clock) : m_clock(clock) {}
+
+ActionLog::~ActionLog()
+{
+    if (!m_pending.empty())
+        flush();
+}
+
+std::string ActionLog::numberText(long value)
+{
+    std::string text = std::to_string(value);
+    return value <= 9 ? "0" + text : text;
+}
+
+std::string ActionLog::defaultFileName(const std::tm& startTime)
+{
+    return platform::logFilePath("log_" + numberText(startTime.tm_mday) +
+                                 numberText(startTime.tm_mon + 1) +
+                                 numberText(startTime.tm_year + 1900) + ".log");
+}
+
+void ActionLog::open(const std::string& fileName)
+{
+    m_startTime = m_clock.localTime();
+    m_fileName = fileName.empty() ? defaultFileName(m_startTime) : fileName;
+    m_startTick = m_clock.tickCount();
+    write("Logi avattu : " + numberText(m_startTime.tm_mday) + "." +
+          numberText(m_startTime.tm_mon + 1) + "." + numberText(m_startTime.tm_year + 1900) +
+          " kello " + numberText(m_startTime.tm_hour) + ":" + numberText(m_startTime.tm_min));
+}
+
+std::string ActionLog::buildLine(std::string_view body) const
+{
+    // Unsigned difference: the tick counter wraps after 49.7 days and the time stays right.
+    const std::uint32_t elapsedMs = m_clock.tickCount() - m_startTick;
+    const long seconds = static_cast<long>(elapsedMs * 0.001);
+    std::string line = numberText(seconds / 3600) + ":" + numberText(seconds / 60 % 60) + ":" +
+                       numberText(seconds % 60) + " - ";
+    line += body;
+    line += "\r\n";
+    return line;
+}
+
+void ActionLog::write(std::string_view part1, std::string_view part2, std::string_view part3,
+                      std::string_view part4, std::string_view part5)
+{
+    std::string body;
+    body.reserve(part1.size() + part2.size() + part3.size() + part4.size() + part5.size());
+    body.append(part1).append(part2).append(part3).append(part4).append(part5);
+    std::string line = buildLine(body);
+    platform::debugOutput(line);
+    m_pending.push_back(std::move(line));
+    if (m_pending.size() > maxPendingLines)
+        flush();
+}
+
+bool ActionLog::flush()
+{
+    std::string batch;
+    for (const std::string& line : m_pending)
+        batch += line;
+
+    File file(std::fopen(m_fileName.c_str(), "ab"));
+    // Lines leave the queue only once the whole batch has reached the file, so a failed
+    // open or a full disk loses nothing; the next flush tries again.
+    const bool written = file && std::fwrite(batch.data(), 1, batch.size(), file.get()) == batch.size() &&
+                         std::fflush(file.get()) == 0;
+    if (!written) {
+        platform::showMessageBox("ERROR", "Logitiedostoa ei voi käsitellä!");
+        return false;
+    }
+    m_pending.clear();
+    return true;
+}
+
+void ActionLog::close()
+{
+    write("Logitiedosto suljettu");
+    if (!m_pending.empty())
+        flush();
+}
+
+bool ActionLog::truncate(const std::string& fileName)
+{
+    File file(std::fopen(fileName.c_str(), "wb"));
+    return file != nullptr;
+}
+
+} // namespace talmo

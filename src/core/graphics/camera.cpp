@@ -1,0 +1,103 @@
+#include "graphics/camera.h"
+
+#include <GL/glu.h>
+
+namespace talmo {
+
+void Camera::apply() const
+{
+    gluLookAt(position.x, position.y, position.z, lookAt.x, lookAt.y, lookAt.z, up.x, up.y, up.z);
+}
+
+void Camera::update(float dt)
+{
+    if (flying) {
+        flightElapsed += dt;
+        if (flightElapsed > flightDuration) {
+            flightElapsed = flightDuration;
+            flying = false;
+        }
+        // A flight without duration lands at once instead of dividing by zero.
+        const float t = flightDuration > 0.0f ? flightElapsed / flightDuration : 1.0f;
+        position = flightStart + (flightEnd - flightStart) * t;
+    }
+    deriveLookAt();
+}
+
+void Camera::flyTo(Vector3 from, Vector3 to, float duration)
+{
+    flightDuration = duration;
+    flightElapsed = 0.0f;
+    flying = true;
+    flightStart = from;
+    flightEnd = to;
+}
+
+void Camera::moveForward(float amount)
+{
+    position += direction * (amount * moveSpeed);
+    deriveLookAt();
+}
+
+void Camera::moveBackward(float amount)
+{
+    position -= direction * (amount * moveSpeed);
+    deriveLookAt();
+}
+
+// The unit vector to the left of the view (up x direction); zero when looking along up,
+// so that a sideways move then does nothing.
+Vector3 Camera::sideways() const
+{
+    Vector3 s = direction.cross(up);
+    if (s.lengthSquared() == 0.0f)
+        return {};
+    return s.normalize();
+}
+
+void Camera::moveLeft(float amount)
+{
+    position += sideways() * (amount * moveSpeed);
+    deriveLookAt();
+}
+
+void Camera::moveRight(float amount)
+{
+    position -= sideways() * (amount * moveSpeed);
+    deriveLookAt();
+}
+
+void Camera::moveUp(float amount)
+{
+    position += up * (amount * moveSpeed);
+    deriveLookAt();
+}
+
+void Camera::moveDown(float amount)
+{
+    position -= up * (amount * moveSpeed);
+    deriveLookAt();
+}
+
+void Camera::turn(float amount)
+{
+    Vector3::rotate(Vector3::AxisY, direction.x, direction.y, direction.z, amount * turnSpeed);
+    deriveLookAt();
+}
+
+void Camera::pitch(float amount)
+{
+    // Turn the direction into the Y-Z plane, tilt it about X there, and turn it back.
+    const float offset = heading() - 90.0f;
+    direction.rotateY(offset);
+    direction.rotateX(-amount * turnSpeed);
+    direction.rotateY(-offset);
+    deriveLookAt();
+}
+
+float Camera::heading() const
+{
+    return direction.getAngles().y;
+}
+
+} // namespace talmo

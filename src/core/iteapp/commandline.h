@@ -1,0 +1,21 @@
+// The program's command line, read without any window system so that the options that
+// print and exit work on machines without a display.
+#pragma once
+
+#include <string>
+
+namespace talmo {
+
+struct CommandLine {
+    enum class Mode { View, Help, Version };
+
+    Mode mode = Mode::View;
+    std::string file;   // the model to open; empty for none
+    std::string logDir; // --log-dir; empty for the default
+    std::string error;  // set when the arguments cannot be used; the text to print
+
+    static CommandLine parse(int argc, const char* const* argv);
+    static std::string helpText();
+};
+
+} // namespace talmo

@@ -1,0 +1,103 @@
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+#include "mainframe.h"
+#include "openglview.h"
+#include "platform/logdirectory.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// The one log file the viewer wrote in the directory, as text.
+QString onlyLog(const talmo::test::TempDir& dir)
+{
+    const QStringList logs = QDir(QString::fromStdString(dir.path().string()))
+                                 .entryList({QStringLiteral("log_*.log")}, QDir::Files);
+    if (logs.size() != 1)
+        return QStringLiteral("<%1 log files>").arg(logs.size());
+    return QString::fromStdString(talmo::test::readFile(dir.file(logs.first().toStdString())));
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowClearsToTheSceneColourAndLogsItsLife()
+    {
+        talmo::test::TempDir logDir;
+        talmo::platform::setLogDirectory(logDir.path().string());
+        {
+            CMainFrame frame;
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QCOMPARE(frame.windowTitle(), QStringLiteral("TALMO - 3D UML"));
+            QVERIFY(frame.view() != nullptr);
+
+            const QImage image = frame.view()->grabFramebuffer();
+            QVERIFY(!image.isNull());
+            const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+            QVERIFY2(qAbs(centre.red() - 166) <= 1 && qAbs(centre.green() - 166) <= 1 &&
+                         qAbs(centre.blue() - 140) <= 1,
+                     qPrintable(centre.name()));
+        }
+        const QString log = onlyLog(logDir);
+        QVERIFY2(log.startsWith(QStringLiteral("00:00:00 - Logi avattu : ")), qPrintable(log));
+        QVERIFY2(log.endsWith(QStringLiteral(" - Logitiedosto suljettu\r\n")), qPrintable(log));
+        talmo::platform::setLogDirectory("");
+    }
+
+    void signalClosesTheLog_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void signalClosesTheLog()
+    {
+        QFETCH(int, signalNumber);
+        talmo::test::TempDir logDir;
+        QProcess viewer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TALMO_DEBUG"), QStringLiteral("1"));
+        viewer.setProcessEnvironment(environment);
+        viewer.start(QStringLiteral(TALMO_BINARY),
+                     {QStringLiteral("--log-dir"), QString::fromStdString(logDir.path().string())});
+        QVERIFY(viewer.waitForStarted());
+
+        // The header line reaches the debug output once the view exists.
+        QByteArray debugOutput;
+        QTRY_VERIFY_WITH_TIMEOUT((debugOutput += viewer.readAllStandardError()).contains("Logi avattu"),
+                                 30000);
+        ::kill(static_cast<pid_t>(viewer.processId()), signalNumber);
+        QVERIFY(viewer.waitForFinished(30000));
+        QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(viewer.exitCode(), 0);
+
+        const QString log = onlyLog(logDir);
+        QVERIFY2(log.startsWith(QStringLiteral("00:00:00 - Logi avattu : ")), qPrintable(log));
+        QVERIFY2(log.endsWith(QStringLiteral(" - Logitiedosto suljettu\r\n")), qPrintable(log));
+    }
+
+    void commandLine()
+    {
+        QProcess viewer;
+        viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--version")});
+        QVERIFY(viewer.waitForFinished(30000));
+        QCOMPARE(viewer.exitCode(), 0);
+        QVERIFY(viewer.readAllStandardOutput().startsWith("talmo "));
+
+        viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--no-such-option")});
+        QVERIFY(viewer.waitForFinished(30000));
+        QVERIFY(viewer.exitCode() != 0);
+        QVERIFY(viewer.readAllStandardError().contains("no-such-option"));
+    }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "mainframe_test.moc"
