@@ -35,6 +35,30 @@ std::array<std::uint8_t, 4> OsMesaContext::pixel(int x, int y) const
     return {m_buffer[at], m_buffer[at + 1], m_buffer[at + 2], m_buffer[at + 3]};
 }
 
+const std::vector<std::uint8_t>& OsMesaContext::pixels() const
+{
+    glFinish();
+    return m_buffer;
+}
+
+void OsMesaContext::useObjectSpace(float extent)
+{
+    m_extent = extent;
+    glViewport(0, 0, m_width, m_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-extent, extent, -extent, extent, -extent, extent);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+FeedbackVertex OsMesaContext::toObject(const FeedbackVertex& window) const
+{
+    const float e = m_extent;
+    return {window.x / static_cast<float>(m_width) * 2 * e - e,
+            window.y / static_cast<float>(m_height) * 2 * e - e, e - window.z * 2 * e};
+}
+
 std::vector<FeedbackPrimitive> feedback(const std::function<void()>& draw, std::size_t bufferFloats)
 {
     std::vector<GLfloat> buffer(bufferFloats);

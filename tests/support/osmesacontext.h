@@ -37,11 +37,19 @@ public:
 
     // RGBA of the pixel at (x, y), counted from the lower left corner as in GL.
     std::array<std::uint8_t, 4> pixel(int x, int y) const;
+    // The colour buffer, RGBA rows from the bottom up.
+    const std::vector<std::uint8_t>& pixels() const;
+
+    // An orthographic view of the cube [-extent, extent]^3 with identity model-view, so that
+    // feedback coordinates can be turned back into object coordinates with toObject.
+    void useObjectSpace(float extent);
+    FeedbackVertex toObject(const FeedbackVertex& window) const;
 
 private:
     OSMesaContext m_context = nullptr;
     int m_width;
     int m_height;
+    float m_extent = 1.0f;
     std::vector<std::uint8_t> m_buffer;
 };
 

@@ -1,0 +1,507 @@
+#include "graphics/graphics.h"
+
+#include <GL/glu.h>
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/messagebox.h"
+#include "platform/textcodec.h"
+#include "platform/utf8.h"
+
+namespace talmo {
+
+namespace {
+
+bool isControl(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+// textWidth measures these letters with the glyphs of their base letters.
+char32_t measuredAs(char32_t c)
+{
+    switch (c) {
+    case U'Ä':
+    case U'Å': return U'A';
+    case U'Ö': return U'O';
+    case U'ä': return U'a';
+    case U'ö': return U'o';
+    default: return c;
+    }
+}
+
+} // namespace
+
+Graphics::Graphics() = default;
+Graphics::~Graphics() = default;
+
+void Graphics::init(FcConfig* fontConfig)
+{
+    fontBase = glGenLists(256);
+    if (!m_font.open(fontPattern, fontConfig)) {
+        platform::showMessageBox("ERROR",
+                                 "No font found for the 3D texts (Arial bold or a substitute); "
+                                 "texts are not drawn.",
+                                 platform::MessageIcon::Warning);
+    }
+    buildFont();
+    cone.makeCone();
+    sphere.makeSphere(20, 20, false);
+    wireSphere.makeSphere(25, 25, true);
+    rod.makeCylinder(3, 5);
+}
+
+void Graphics::buildFont()
+{
+    m_unicodeToCode.clear();
+    for (int code = 0; code < 256; ++code) {
+        char32_t unicode = static_cast<char32_t>(code);
+        if (code >= 0x80) {
+            const char byte = static_cast<char>(code);
+            std::string utf8;
+            std::size_t at = 0;
+            unicode = platform::convertToUtf8({&byte, 1}, "CP1252", utf8) && !utf8.empty()
+                          ? platform::nextCodePoint(utf8, at)
+                          : 0;
+        }
+        m_codeToUnicode[code] = unicode;
+        // Code 255 keeps an empty list; its character, ÿ, is built like any other on demand.
+        if (code >= 0x80 && unicode != 0 && code != 255)
+            m_unicodeToCode.emplace(unicode, static_cast<unsigned char>(code));
+    }
+
+    for (int code = 0; code < 256; ++code) {
+        const char32_t unicode = m_codeToUnicode[code];
+        const GLuint list = fontBase + static_cast<GLuint>(code);
+        glyphMetrics[code] = {};
+        if (!m_font.isOpen() || code == 255 || unicode == 0 || isControl(unicode) ||
+            !m_font.compileGlyph(unicode, list, glyphMetrics[code])) {
+            // No glyph: an empty list that does not move the position.
+            glNewList(list, GL_COMPILE);
+            glEndList();
+        }
+    }
+}
+
+void Graphics::release()
+{
+    if (fontBase != 0)
+        glDeleteLists(fontBase, 256);
+    fontBase = 0;
+    for (auto& [codePoint, glyph] : m_extraGlyphs)
+        if (glyph.list != 0)
+            glDeleteLists(glyph.list, 1);
+    m_extraGlyphs.clear();
+    m_font.close();
+    cone.release();
+    sphere.release();
+    wireSphere.release();
+    rod.release();
+}
+
+int Graphics::windowsCode(char32_t codePoint) const
+{
+    if (codePoint < 0x80)
+        return static_cast<int>(codePoint);
+    const auto found = m_unicodeToCode.find(codePoint);
+    return found != m_unicodeToCode.end() ? found->second : -1;
+}
+
+Graphics::ExtraGlyph& Graphics::extraGlyph(char32_t codePoint)
+{
+    auto [it, inserted] = m_extraGlyphs.try_emplace(codePoint);
+    if (inserted)
+        it->second.available = m_font.metrics(codePoint, it->second.metrics);
+    return it->second;
+}
+
+GLuint Graphics::glyphList(char32_t codePoint)
+{
+    if (const int code = windowsCode(codePoint); code >= 0)
+        return fontBase + static_cast<GLuint>(code);
+    ExtraGlyph& glyph = extraGlyph(codePoint);
+    if (!glyph.available)
+        return fontBase + '?';
+    if (glyph.list == 0) {
+        glyph.list = glGenLists(1);
+        if (!m_font.compileGlyph(codePoint, glyph.list, glyph.metrics)) {
+            glDeleteLists(glyph.list, 1);
+            glyph.list = 0;
+            glyph.available = false;
+            return fontBase + '?';
+        }
+    }
+    return glyph.list;
+}
+
+float Graphics::glyphAdvance(char32_t codePoint)
+{
+    if (const int code = windowsCode(codePoint); code >= 0)
+        return glyphMetrics[code].cellIncX;
+    const ExtraGlyph& glyph = extraGlyph(codePoint);
+    return glyph.available ? glyph.metrics.cellIncX : glyphMetrics['?'].cellIncX;
+}
+
+void Graphics::drawText(const char* format, ...)
+{
+    if (!format)
+        return;
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+        m_formatted.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(m_formatted.data(), m_formatted.size(), format, arguments);
+        m_formatted.resize(static_cast<std::size_t>(length));
+    } else {
+        m_formatted.clear();
+    }
+    va_end(arguments);
+    drawString(m_formatted);
+}
+
+void Graphics::drawString(std::string_view text)
+{
+    if (!m_font.isOpen())
+        return;
+    text = platform::cutAtCharacter(text, maxTextBytes);
+    m_lists.clear();
+    for (std::size_t at = 0; at < text.size();)
+        m_lists.push_back(glyphList(platform::nextCodePoint(text, at)));
+
+    glPushMatrix();
+    glColor4f(color.r, color.g, color.b, alpha);
+    glTranslatef(0.0f, 0.0f, 0.125f); // in front of a panel drawn at z = 0
+    glPushAttrib(GL_LIST_BIT);
+    glDisable(GL_LIGHTING);
+    glListBase(0);
+    glCallLists(static_cast<GLsizei>(m_lists.size()), GL_UNSIGNED_INT, m_lists.data());
+    glPopAttrib();
+    glFrontFace(GL_CW);
+    glEnable(GL_LIGHTING);
+    glPopMatrix();
+}
+
+float Graphics::textWidth(const char* text)
+{
+    return text ? textWidth(std::string_view(text)) : 0.0f;
+}
+
+float Graphics::textWidth(std::string_view text)
+{
+    if (!m_font.isOpen())
+        return 0.0f;
+    text = platform::cutAtCharacter(text, maxTextBytes);
+    float width = 0.0f;
+    for (std::size_t at = 0; at < text.size();)
+        width += glyphAdvance(measuredAs(platform::nextCodePoint(text, at)));
+    return width;
+}
+
+void Graphics::centerText(const char* text)
+{
+    glTranslatef(-textWidth(text) * 0.5f, 0.0f, 0.0f);
+}
+
+void Graphics::drawRod(Vector3 from, Vector3 to, float thickness)
+{
+    Vector3 d = to - from;
+    const Vector3 middle = (to + from) * 0.5f;
+    const float length = d.length();
+
+    glPushMatrix();
+    d.normalize();
+    glTranslatef(middle.x, middle.y, middle.z);
+    const float heading = d.angleY();
+    glRotatef(heading, 0.0f, 1.0f, 0.0f);
+    d.rotateY(heading);
+    const float tilt = d.angleX();
+    glRotatef(tilt, 1.0f, 0.0f, 0.0f);
+    d.rotateX(-tilt);
+    const float roll = d.angleZ() + 90.0f;
+    glRotatef(roll, 0.0f, 0.0f, 1.0f);
+    glScalef(0.125f * thickness, length, 0.125f * thickness);
+    glColor3f(color.r, color.g, color.b);
+    rod.draw();
+    glPopMatrix();
+}
+
+void Graphics::drawDashedRod(Vector3 from, Vector3 to, float thickness)
+{
+    Vector3 d = to - from;
+    const float n = d.length() / thickness;
+    // A thickness of zero (or an endless segment) would give endless dashes.
+    if (!(thickness > 0.0f) || !(n < static_cast<float>(INT_MAX)))
+        return;
+    const int count = static_cast<int>(n);
+    const float remainder = n - static_cast<float>(count);
+    d.normalize();
+    Vector3 p = from + d * (0.375f * thickness * remainder);
+    glPushMatrix();
+    for (int i = 0; i < count; ++i) {
+        const Vector3 end = p + d * (0.75f * thickness);
+        drawRod(p, end, thickness);
+        p = end + d * (0.25f * thickness);
+    }
+    glPopMatrix();
+}
+
+void Graphics::drawDashedRodScaled(Vector3 from, Vector3 to, float factor)
+{
+    Vector3 d = to - from;
+    const float period = 0.75f * factor + 0.25f / factor;
+    const float n = d.length() / period;
+    if (!(factor > 0.0f) || !(period > 0.0f) || !(n < static_cast<float>(INT_MAX)))
+        return;
+    const int count = static_cast<int>(n);
+    const float remainder = n - static_cast<float>(count);
+    d.normalize();
+    Vector3 p = from + d * (0.375f * factor * remainder);
+    glPushMatrix();
+    for (int i = 0; i < count; ++i) {
+        const Vector3 end = p + d * (0.75f * factor);
+        drawRod(p, end, 1.0f);
+        p = end + d * (0.25f / factor);
+    }
+    glPopMatrix();
+}
+
+void Graphics::drawSquare(float size)
+{
+    const float h = size / 2.0f;
+    const float corners[4][2] = {{-h, h}, {h, h}, {h, -h}, {-h, -h}};
+    glPushMatrix();
+    glBegin(GL_QUADS);
+    for (const auto& corner : corners) {
+        glNormal3f(0.0f, 0.0f, 1.0f);
+        glColor4f(color.r, color.g, color.b, alpha);
+        glVertex3f(corner[0], corner[1], 0.0f);
+    }
+    glEnd();
+    glPopMatrix();
+}
+
+void Graphics::drawCube(float size)
+{
+    const float h = size / 2.0f;
+    struct Face {
+        float normal[3];
+        float corners[4][3];
+    };
+    // Each face clockwise seen from outside.
+    const Face faces[6] = {
+        {{0, 0, 1}, {{-h, h, h}, {h, h, h}, {h, -h, h}, {-h, -h, h}}},
+        {{0, 0, -1}, {{-h, h, -h}, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}}},
+        {{0, 1, 0}, {{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}}},
+        {{0, -1, 0}, {{-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}}},
+        {{-1, 0, 0}, {{-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-h, -h, -h}}},
+        {{1, 0, 0}, {{h, h, -h}, {h, -h, -h}, {h, -h, h}, {h, h, h}}},
+    };
+    glBegin(GL_QUADS);
+    for (const Face& face : faces) {
+        for (const auto& corner : face.corners) {
+            glNormal3fv(face.normal);
+            glColor4f(color.r, color.g, color.b, alpha);
+            glVertex3fv(corner);
+        }
+    }
+    glEnd();
+}
+
+void Graphics::drawDisc(float size)
+{
+    glPushMatrix();
+    glColor4f(color.r, color.g, color.b, alpha);
+    glScalef(size, size, 0.1f * size);
+    sphere.draw();
+    glPopMatrix();
+}
+
+void Graphics::drawSphere(float size)
+{
+    glPushMatrix();
+    glColor4f(color.r, color.g, color.b, alpha);
+    glScalef(size, size, size);
+    sphere.draw();
+    glPopMatrix();
+}
+
+void Graphics::drawCone()
+{
+    glColor4f(color.r, color.g, color.b, alpha);
+    cone.draw();
+}
+
+void Graphics::drawTriangle()
+{
+    const Vector3 right(1, -1, 0), left(-1, -1, 0), top(0, 1, 0);
+    drawRod(right, left, 1.0f);
+    drawRod(left, top, 1.0f);
+    drawRod(top, right, 1.0f);
+}
+
+void Graphics::drawActor(float size)
+{
+    glPushMatrix();
+    glColor4f(color.r, color.g, color.b, alpha);
+    glScalef(size, size, 1.0f);
+
+    glPushMatrix(); // body
+    glScalef(0.1f, 0.78f, 0.1f);
+    rod.draw();
+    glPopMatrix();
+
+    glPushMatrix(); // arms
+    glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    glScalef(0.1f, 0.75f, 0.1f);
+    rod.draw();
+    glPopMatrix();
+
+    glTranslatef(0.0f, 0.5f, 0.0f);
+    glPushMatrix(); // head
+    glScalef(0.55f, 0.5f, 0.55f);
+    sphere.draw();
+    glPopMatrix();
+
+    glTranslatef(0.125f, -1.0625f, 0.0f);
+    glPushMatrix(); // right leg
+    glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
+    glScalef(0.1f, 0.44f, 0.1f);
+    rod.draw();
+    glPopMatrix();
+
+    glTranslatef(-0.25f, 0.0f, 0.0f);
+    glPushMatrix(); // left leg
+    glRotatef(-30.0f, 0.0f, 0.0f, 1.0f);
+    glScalef(0.1f, 0.44f, 0.1f);
+    rod.draw();
+    glPopMatrix();
+
+    glPopMatrix();
+}
+
+void Graphics::drawPanel(float hw, float hh, float r, float g, float b, float a)
+{
+    glPushMatrix();
+    glColor4f(r, g, b, a);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBegin(GL_QUADS);
+    glVertex3f(-hw, hh, 0.0f);
+    glVertex3f(hw, hh, 0.0f);
+    glVertex3f(hw, -hh, 0.0f);
+    glVertex3f(-hw, -hh, 0.0f);
+    glEnd();
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+
+    const Color previous = color;
+    color.set(0.25f, 0.25f, 0.275f);
+    const float frame = 0.85f;
+    drawRod({-hw, hh, 0}, {hw, hh, 0}, frame);
+    drawRod({-hw, -hh, 0}, {hw, -hh, 0}, frame);
+    drawRod({-hw, -hh, 0}, {-hw, hh, 0}, frame);
+    drawRod({hw, -hh, 0}, {hw, hh, 0}, frame);
+
+    // The corner balls, reached by successive moves.
+    glTranslatef(-hw, hh, 0.0f);
+    drawSphere(0.35f);
+    glTranslatef(2.0f * hw, 0.0f, 0.0f);
+    drawSphere(0.35f);
+    glTranslatef(0.0f, -2.0f * hh, 0.0f);
+    drawSphere(0.35f);
+    glTranslatef(-2.0f * hw, 0.0f, 0.0f);
+    drawSphere(0.35f);
+
+    color = previous;
+    glPopMatrix();
+}
+
+void Graphics::drawPanelButton(float size, Vector3 position)
+{
+    glTranslatef(position.x, position.y, position.z);
+    drawPanel(size, size, 0.95f, 0.95f, 0.95f, 0.5f);
+}
+
+void Graphics::drawSquareOutline(float left, float bottom, float right, float top)
+{
+    drawRod({left, top, 0}, {right, top, 0}, 1.0f);
+    drawRod({right, top, 0}, {right, bottom, 0}, 1.0f);
+    drawRod({right, bottom, 0}, {left, bottom, 0}, 1.0f);
+    drawRod({left, bottom, 0}, {left, top, 0}, 1.0f);
+}
+
+void Graphics::drawButton(float size, Vector3 position)
+{
+    glPushMatrix();
+    drawPanelButton(size, position);
+    glPopMatrix();
+}
+
+void Graphics::drawCrossButton(float size, Vector3 position, bool highlighted)
+{
+    glPushMatrix();
+    drawPanelButton(size, position);
+    highlighted ? color.set(1, 0, 0) : color.set(0, 0, 1);
+    glRotatef(45.0f, 0.0f, 0.0f, 1.0f);
+    drawRod({0, size, 0}, {0, -size, 0}, size);
+    glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
+    drawRod({0, size, 0}, {0, -size, 0}, size);
+    glPopMatrix();
+}
+
+void Graphics::drawBarButton(float size, Vector3 position, bool highlighted, bool alternate)
+{
+    glPushMatrix();
+    drawPanelButton(size, position);
+    highlighted ? color.set(1, 0, 0) : color.set(0, 0, 1);
+    glScalef(size, size, size);
+    if (alternate) {
+        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
+        glTranslatef(0.35f, 0.35f, 0.0f);
+        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
+    } else {
+        drawRod({-0.75f, -0.65f, 0}, {0.75f, -0.65f, 0}, 1.0f);
+    }
+    glPopMatrix();
+}
+
+void Graphics::drawSquareButton(float size, Vector3 position, bool highlighted, bool alternate)
+{
+    glPushMatrix();
+    drawPanelButton(size, position);
+    highlighted ? color.set(1, 0, 0) : color.set(0, 0, 1);
+    glScalef(size, size, size);
+    if (alternate) {
+        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
+        glTranslatef(0.35f, 0.35f, 0.0f);
+        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
+    } else {
+        drawSquareOutline(-0.7f, -0.7f, 0.7f, 0.7f);
+    }
+    glPopMatrix();
+}
+
+void Graphics::drawSky()
+{
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glPushMatrix();
+    glColor3f(0.6f, 0.6f, 0.5f);
+    glScalef(450.0f, 450.0f, 450.0f);
+    wireSphere.draw();
+    glPopMatrix();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+}
+
+} // namespace talmo

@@ -1,0 +1,103 @@
+// The one drawing object of the scene: the extruded outline font, the four shared shapes,
+// a current colour and alpha, and the primitives every UML object is drawn from.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "graphics/extrusion.h"
+#include "graphics/outlinefont.h"
+#include "graphics/vector3.h"
+
+namespace talmo {
+
+class Graphics {
+public:
+    // The longest text drawText draws, in bytes; a longer one is cut at a character boundary.
+    static constexpr std::size_t maxTextBytes = 255;
+    static constexpr const char* fontPattern = "Arial:bold";
+
+    Extrusion cone;
+    Extrusion sphere;
+    Extrusion wireSphere;
+    Extrusion rod; // pentagonal prism of radius 1 and height 1 along Y
+    Color color{0.0f, 0.0f, 1.0f};
+    float alpha = 1.0f;
+    GLuint fontBase = 0; // lists fontBase + code for the Windows-1252 codes 0..254
+    std::array<GlyphMetrics, 256> glyphMetrics{};
+
+    Graphics();
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    // Builds the font and the shapes; needs a current GL context. Without a usable font the
+    // user is told once and texts draw nothing. fontConfig: a fontconfig set-up to use instead
+    // of the system's (tests).
+    void init(FcConfig* fontConfig = nullptr);
+    void release();
+    bool hasFont() const { return m_font.isOpen(); }
+
+    void setColor(float r, float g, float b) { color.set(r, g, b); }
+    void setAlpha(float a) { alpha = a; }
+
+    // Formats printf-style and draws the UTF-8 text as extruded glyphs at the current origin.
+    // Texts from a model are passed as arguments ("%s"), never as the format.
+    void drawText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Draws a UTF-8 text as it stands (cut to maxTextBytes).
+    void drawString(std::string_view text);
+    // The sum of the advances of the characters of a UTF-8 text, in font units.
+    float textWidth(const char* text);
+    float textWidth(std::string_view text);
+    // Moves the origin left by half the width, so that the text drawn next is centred.
+    void centerText(const char* text);
+
+    void drawRod(Vector3 from, Vector3 to, float thickness);
+    void drawDashedRod(Vector3 from, Vector3 to, float thickness);
+    void drawDashedRodScaled(Vector3 from, Vector3 to, float factor);
+    void drawSquare(float size);
+    void drawCube(float size);
+    void drawDisc(float size);
+    void drawSphere(float size);
+    void drawCone();
+    void drawTriangle();
+    void drawActor(float size);
+    void drawPanel(float halfWidth, float halfHeight, float r, float g, float b, float a);
+    void drawButton(float size, Vector3 position);
+    void drawCrossButton(float size, Vector3 position, bool highlighted);
+    void drawBarButton(float size, Vector3 position, bool highlighted, bool alternate);
+    void drawSquareButton(float size, Vector3 position, bool highlighted, bool alternate);
+    void drawSky();
+
+private:
+    // A glyph outside the Windows-1252 lists, built the first time it is needed.
+    struct ExtraGlyph {
+        GLuint list = 0; // 0 until drawn
+        GlyphMetrics metrics;
+        bool available = false; // some face has the character
+    };
+
+    void buildFont();
+    // The display list that draws a code point.
+    GLuint glyphList(char32_t codePoint);
+    float glyphAdvance(char32_t codePoint);
+    ExtraGlyph& extraGlyph(char32_t codePoint);
+    // The Windows-1252 code of a code point with a list of its own, or -1.
+    int windowsCode(char32_t codePoint) const;
+    void drawPanelButton(float size, Vector3 position);
+    void drawSquareOutline(float left, float bottom, float right, float top);
+
+    OutlineFont m_font;
+    std::array<char32_t, 256> m_codeToUnicode{};
+    std::unordered_map<char32_t, unsigned char> m_unicodeToCode; // beyond ASCII
+    std::unordered_map<char32_t, ExtraGlyph> m_extraGlyphs;
+    std::vector<GLuint> m_lists; // reused by drawString
+    std::string m_formatted;     // reused by drawText
+};
+
+} // namespace talmo

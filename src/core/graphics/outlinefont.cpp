@@ -1,0 +1,371 @@
+#include "graphics/outlinefont.h"
+
+#include <GL/glu.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace talmo {
+
+struct OutlineFont::Face {
+    FT_Face face = nullptr;
+    ~Face()
+    {
+        if (face)
+            FT_Done_Face(face);
+    }
+};
+
+namespace {
+
+using Point = std::array<double, 3>;
+
+// Glyph outlines as closed polygons in em units, curves flattened to within the deviation.
+struct Contours {
+    std::vector<std::vector<Point>> polygons;
+    double scale = 1.0;
+
+    Point toEm(const FT_Vector* v) const { return {v->x * scale, v->y * scale, 0.0}; }
+    std::vector<Point>& current() { return polygons.back(); }
+    const Point& last() { return current().back(); }
+
+    // Wang's formula: the number of line segments that keeps a Bezier curve of the given
+    // degree within the chord deviation, from the largest second difference of its points.
+    static int segmentCount(double secondDifference, int degree)
+    {
+        const double n = std::sqrt(degree * (degree - 1) / 8.0 * secondDifference / OutlineFont::chordDeviation);
+        return std::clamp(static_cast<int>(std::ceil(n)), 1, 64);
+    }
+};
+
+double distance(const Point& p)
+{
+    return std::hypot(p[0], p[1]);
+}
+
+int moveTo(const FT_Vector* to, void* user)
+{
+    auto* c = static_cast<Contours*>(user);
+    c->polygons.emplace_back();
+    c->current().push_back(c->toEm(to));
+    return 0;
+}
+
+int lineTo(const FT_Vector* to, void* user)
+{
+    auto* c = static_cast<Contours*>(user);
+    c->current().push_back(c->toEm(to));
+    return 0;
+}
+
+int conicTo(const FT_Vector* control, const FT_Vector* to, void* user)
+{
+    auto* c = static_cast<Contours*>(user);
+    const Point p0 = c->last(), p1 = c->toEm(control), p2 = c->toEm(to);
+    const int n = Contours::segmentCount(distance({p0[0] - 2 * p1[0] + p2[0], p0[1] - 2 * p1[1] + p2[1], 0}), 2);
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n, u = 1 - t;
+        c->current().push_back({u * u * p0[0] + 2 * u * t * p1[0] + t * t * p2[0],
+                                u * u * p0[1] + 2 * u * t * p1[1] + t * t * p2[1], 0.0});
+    }
+    return 0;
+}
+
+int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user)
+{
+    auto* c = static_cast<Contours*>(user);
+    const Point p0 = c->last(), p1 = c->toEm(control1), p2 = c->toEm(control2), p3 = c->toEm(to);
+    const double d1 = distance({p0[0] - 2 * p1[0] + p2[0], p0[1] - 2 * p1[1] + p2[1], 0});
+    const double d2 = distance({p1[0] - 2 * p2[0] + p3[0], p1[1] - 2 * p2[1] + p3[1], 0});
+    const int n = Contours::segmentCount(std::max(d1, d2), 3);
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, d = t * t * t;
+        c->current().push_back({a * p0[0] + b * p1[0] + cc * p2[0] + d * p3[0],
+                                a * p0[1] + b * p1[1] + cc * p2[1] + d * p3[1], 0.0});
+    }
+    return 0;
+}
+
+// Collects the triangles of the GLU tessellator; the edge-flag callback makes it emit
+// independent triangles only.
+struct Tessellation {
+    std::vector<const Point*> corners; // three per triangle
+    std::deque<Point> combined;        // vertices made at intersections; stable addresses
+    bool failed = false;
+
+    static void GLAPIENTRY begin(GLenum, void*) {}
+    static void GLAPIENTRY edgeFlag(GLboolean, void*) {}
+    static void GLAPIENTRY vertex(void* data, void* self)
+    {
+        static_cast<Tessellation*>(self)->corners.push_back(static_cast<const Point*>(data));
+    }
+    static void GLAPIENTRY combine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* self)
+    {
+        auto* t = static_cast<Tessellation*>(self);
+        t->combined.push_back({coords[0], coords[1], coords[2]});
+        *out = &t->combined.back();
+    }
+    static void GLAPIENTRY error(GLenum, void* self) { static_cast<Tessellation*>(self)->failed = true; }
+};
+
+using GluCallback = void(GLAPIENTRY*)();
+
+// Removes repeated points and the closing point that repeats the first.
+void tidy(std::vector<Point>& polygon)
+{
+    std::vector<Point> kept;
+    kept.reserve(polygon.size());
+    for (const Point& p : polygon)
+        if (kept.empty() || p[0] != kept.back()[0] || p[1] != kept.back()[1])
+            kept.push_back(p);
+    while (kept.size() > 1 && kept.front()[0] == kept.back()[0] && kept.front()[1] == kept.back()[1])
+        kept.pop_back();
+    polygon.swap(kept);
+}
+
+void emitTriangle(const Point& a, const Point& b, const Point& c, double z, bool clockwiseFromFront)
+{
+    // Signed area in the X-Y plane: positive when counter-clockwise seen from +Z.
+    const double area = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);
+    const bool swap = (area > 0) == clockwiseFromFront;
+    const Point& second = swap ? c : b;
+    const Point& third = swap ? b : c;
+    glVertex3d(a[0], a[1], z);
+    glVertex3d(second[0], second[1], z);
+    glVertex3d(third[0], third[1], z);
+}
+
+} // namespace
+
+OutlineFont::OutlineFont() = default;
+
+OutlineFont::~OutlineFont()
+{
+    close();
+}
+
+void OutlineFont::close()
+{
+    m_fallbacks.clear();
+    m_faces.clear();
+    m_mainFace = nullptr;
+    if (m_library)
+        FT_Done_FreeType(m_library);
+    m_library = nullptr;
+    if (m_config)
+        FcConfigDestroy(m_config);
+    m_config = nullptr;
+}
+
+OutlineFont::Face* OutlineFont::openFace(const std::string& file, int index)
+{
+    const std::string key = file + "#" + std::to_string(index);
+    if (auto found = m_faces.find(key); found != m_faces.end())
+        return found->second.get();
+    auto face = std::make_unique<Face>();
+    if (FT_New_Face(m_library, file.c_str(), index, &face->face) != 0 || !FT_IS_SCALABLE(face->face)) {
+        m_faces.emplace(key, nullptr);
+        return nullptr;
+    }
+    return m_faces.emplace(key, std::move(face)).first->second.get();
+}
+
+bool OutlineFont::open(const std::string& pattern, FcConfig* config)
+{
+    close();
+    if (FT_Init_FreeType(&m_library) != 0) {
+        m_library = nullptr;
+        return false;
+    }
+    if (!config)
+        config = FcInitLoadConfigAndFonts();
+    else
+        FcConfigReference(config);
+    m_config = config;
+    m_pattern = pattern;
+
+    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!query || !m_config)
+        return false;
+    FcConfigSubstitute(m_config, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(m_config, query, &result);
+    FcPatternDestroy(query);
+    if (!match)
+        return false;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        m_mainFace = openFace(reinterpret_cast<const char*>(file), index);
+    }
+    FcPatternDestroy(match);
+    return m_mainFace != nullptr;
+}
+
+OutlineFont::Face* OutlineFont::faceFor(char32_t codePoint, unsigned& glyphIndex)
+{
+    glyphIndex = 0;
+    if (!m_mainFace)
+        return nullptr;
+    glyphIndex = FT_Get_Char_Index(m_mainFace->face, codePoint);
+    if (glyphIndex != 0)
+        return m_mainFace;
+
+    Face* fallback = nullptr;
+    if (auto known = m_fallbacks.find(codePoint); known != m_fallbacks.end()) {
+        fallback = known->second;
+    } else {
+        // Ask fontconfig for the face nearest to the main pattern that has this character.
+        FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(m_pattern.c_str()));
+        FcCharSet* characters = FcCharSetCreate();
+        FcCharSetAddChar(characters, codePoint);
+        FcPatternAddCharSet(query, FC_CHARSET, characters);
+        FcCharSetDestroy(characters);
+        FcConfigSubstitute(m_config, query, FcMatchPattern);
+        FcDefaultSubstitute(query);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(m_config, query, &result)) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                fallback = openFace(reinterpret_cast<const char*>(file), index);
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(query);
+        m_fallbacks.emplace(codePoint, fallback);
+    }
+    if (!fallback)
+        return nullptr;
+    glyphIndex = FT_Get_Char_Index(fallback->face, codePoint);
+    return glyphIndex != 0 ? fallback : nullptr;
+}
+
+bool OutlineFont::metrics(char32_t codePoint, GlyphMetrics& metrics)
+{
+    unsigned glyphIndex = 0;
+    Face* face = faceFor(codePoint, glyphIndex);
+    if (!face || FT_Load_Glyph(face->face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+        return false;
+    const float scale = 1.0f / static_cast<float>(face->face->units_per_EM);
+    const FT_Glyph_Metrics& m = face->face->glyph->metrics;
+    metrics.blackBoxX = static_cast<float>(m.width) * scale;
+    metrics.blackBoxY = static_cast<float>(m.height) * scale;
+    metrics.originX = static_cast<float>(m.horiBearingX) * scale;
+    metrics.originY = static_cast<float>(m.horiBearingY) * scale;
+    metrics.cellIncX = static_cast<float>(face->face->glyph->advance.x) * scale;
+    metrics.cellIncY = 0.0f;
+    return true;
+}
+
+bool OutlineFont::compileGlyph(char32_t codePoint, GLuint list, GlyphMetrics& glyphMetrics)
+{
+    glNewList(list, GL_COMPILE);
+    const bool drawn = drawGlyph(codePoint, glyphMetrics);
+    glEndList();
+    return drawn;
+}
+
+bool OutlineFont::drawGlyph(char32_t codePoint, GlyphMetrics& glyphMetrics)
+{
+    if (!metrics(codePoint, glyphMetrics)) // loads the glyph, unscaled
+        return false;
+    unsigned glyphIndex = 0;
+    Face* face = faceFor(codePoint, glyphIndex);
+    FT_GlyphSlot slot = face->face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+
+    Contours contours;
+    contours.scale = 1.0 / face->face->units_per_EM;
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = moveTo;
+    funcs.line_to = lineTo;
+    funcs.conic_to = conicTo;
+    funcs.cubic_to = cubicTo;
+    FT_Outline_Decompose(&slot->outline, &funcs, &contours);
+    for (auto& polygon : contours.polygons)
+        tidy(polygon);
+    std::erase_if(contours.polygons, [](const auto& polygon) { return polygon.size() < 3; });
+    // TrueType outlines keep the filled area on the right of each contour, PostScript ones on the left.
+    const bool fillOnRight = FT_Outline_Get_Orientation(&slot->outline) != FT_ORIENTATION_POSTSCRIPT;
+
+    Tessellation tessellation;
+    if (!contours.polygons.empty()) {
+        GLUtesselator* tess = gluNewTess();
+        gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<GluCallback>(&Tessellation::begin));
+        gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<GluCallback>(&Tessellation::edgeFlag));
+        gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<GluCallback>(&Tessellation::vertex));
+        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<GluCallback>(&Tessellation::combine));
+        gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<GluCallback>(&Tessellation::error));
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        gluTessNormal(tess, 0, 0, 1);
+        gluTessBeginPolygon(tess, &tessellation);
+        for (auto& polygon : contours.polygons) {
+            gluTessBeginContour(tess);
+            for (Point& p : polygon)
+                gluTessVertex(tess, p.data(), &p);
+            gluTessEndContour(tess);
+        }
+        gluTessEndPolygon(tess);
+        gluDeleteTess(tess);
+    }
+    if (tessellation.failed)
+        tessellation.corners.clear();
+
+    if (!tessellation.corners.empty()) {
+        const auto& corners = tessellation.corners;
+        glBegin(GL_TRIANGLES);
+        glNormal3f(0.0f, 0.0f, 1.0f);
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+            emitTriangle(*corners[i], *corners[i + 1], *corners[i + 2], 0.0, true);
+        glNormal3f(0.0f, 0.0f, -1.0f);
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+            emitTriangle(*corners[i], *corners[i + 1], *corners[i + 2], -depth, false);
+        glEnd();
+
+        glBegin(GL_QUADS);
+        for (const auto& polygon : contours.polygons) {
+            for (std::size_t i = 0; i < polygon.size(); ++i) {
+                const Point& a = polygon[i];
+                const Point& b = polygon[(i + 1) % polygon.size()];
+                double nx = -(b[1] - a[1]), ny = b[0] - a[0]; // left of the direction of travel
+                if (!fillOnRight)
+                    nx = -nx, ny = -ny;
+                const double length = std::hypot(nx, ny);
+                if (length == 0)
+                    continue;
+                glNormal3d(nx / length, ny / length, 0.0);
+                // Clockwise seen from outside: the right-hand normal of (a, b, b', a') points out
+                // when the filled area lies on the right, so the order is then reversed.
+                if (fillOnRight) {
+                    glVertex3d(a[0], a[1], 0.0);
+                    glVertex3d(a[0], a[1], -depth);
+                    glVertex3d(b[0], b[1], -depth);
+                    glVertex3d(b[0], b[1], 0.0);
+                } else {
+                    glVertex3d(a[0], a[1], 0.0);
+                    glVertex3d(b[0], b[1], 0.0);
+                    glVertex3d(b[0], b[1], -depth);
+                    glVertex3d(a[0], a[1], -depth);
+                }
+            }
+        }
+        glEnd();
+    }
+    glTranslatef(glyphMetrics.cellIncX, glyphMetrics.cellIncY, 0.0f);
+    return true;
+}
+
+} // namespace talmo
