@@ -459,33 +459,37 @@ void Graphics::drawCrossButton(float size, Vector3 position, bool highlighted)
 void Graphics::drawBarButton(float size, Vector3 position, bool highlighted, bool alternate)
 {
     glPushMatrix();
-    drawPanelButton(size, position);
-    highlighted ? color.set(1, 0, 0) : color.set(0, 0, 1);
-    glScalef(size, size, size);
-    if (alternate) {
-        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
-        glTranslatef(0.35f, 0.35f, 0.0f);
-        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
-    } else {
+    drawSymbolButton(size, position, highlighted);
+    if (alternate)
+        drawTwoSquares();
+    else
         drawRod({-0.75f, -0.65f, 0}, {0.75f, -0.65f, 0}, 1.0f);
-    }
     glPopMatrix();
 }
 
 void Graphics::drawSquareButton(float size, Vector3 position, bool highlighted, bool alternate)
 {
     glPushMatrix();
+    drawSymbolButton(size, position, highlighted);
+    if (alternate)
+        drawTwoSquares();
+    else
+        drawSquareOutline(-0.7f, -0.7f, 0.7f, 0.7f);
+    glPopMatrix();
+}
+
+void Graphics::drawSymbolButton(float size, Vector3 position, bool highlighted)
+{
     drawPanelButton(size, position);
     highlighted ? color.set(1, 0, 0) : color.set(0, 0, 1);
     glScalef(size, size, size);
-    if (alternate) {
-        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
-        glTranslatef(0.35f, 0.35f, 0.0f);
-        drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
-    } else {
-        drawSquareOutline(-0.7f, -0.7f, 0.7f, 0.7f);
-    }
-    glPopMatrix();
+}
+
+void Graphics::drawTwoSquares()
+{
+    drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
+    glTranslatef(0.35f, 0.35f, 0.0f);
+    drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
 }
 
 void Graphics::drawSky()

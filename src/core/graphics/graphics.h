@@ -90,6 +90,10 @@ private:
     // The Windows-1252 code of a code point with a list of its own, or -1.
     int windowsCode(char32_t codePoint) const;
     void drawPanelButton(float size, Vector3 position);
+    // The panel of a bar or square button, its symbol colour and the symbol's scale.
+    void drawSymbolButton(float size, Vector3 position, bool highlighted);
+    // The outlines of two overlapping squares, the symbol of an alternate button.
+    void drawTwoSquares();
     void drawSquareOutline(float left, float bottom, float right, float top);
 
     OutlineFont m_font;

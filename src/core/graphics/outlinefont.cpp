@@ -192,24 +192,39 @@ bool OutlineFont::open(const std::string& pattern, FcConfig* config)
     m_config = config;
     m_pattern = pattern;
 
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!query || !m_config)
+    if (!m_config)
         return false;
+    m_mainFace = matchFace(std::nullopt);
+    return m_mainFace != nullptr;
+}
+
+OutlineFont::Face* OutlineFont::matchFace(std::optional<char32_t> needed)
+{
+    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(m_pattern.c_str()));
+    if (!query)
+        return nullptr;
+    if (needed) {
+        FcCharSet* characters = FcCharSetCreate();
+        FcCharSetAddChar(characters, *needed);
+        FcPatternAddCharSet(query, FC_CHARSET, characters);
+        FcCharSetDestroy(characters);
+    }
     FcConfigSubstitute(m_config, query, FcMatchPattern);
     FcDefaultSubstitute(query);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(m_config, query, &result);
     FcPatternDestroy(query);
     if (!match)
-        return false;
+        return nullptr;
+    Face* face = nullptr;
     FcChar8* file = nullptr;
     int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        m_mainFace = openFace(reinterpret_cast<const char*>(file), index);
+        face = openFace(reinterpret_cast<const char*>(file), index);
     }
     FcPatternDestroy(match);
-    return m_mainFace != nullptr;
+    return face;
 }
 
 OutlineFont::Face* OutlineFont::faceFor(char32_t codePoint, unsigned& glyphIndex)
@@ -225,25 +240,8 @@ OutlineFont::Face* OutlineFont::faceFor(char32_t codePoint, unsigned& glyphIndex
     if (auto known = m_fallbacks.find(codePoint); known != m_fallbacks.end()) {
         fallback = known->second;
     } else {
-        // Ask fontconfig for the face nearest to the main pattern that has this character.
-        FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(m_pattern.c_str()));
-        FcCharSet* characters = FcCharSetCreate();
-        FcCharSetAddChar(characters, codePoint);
-        FcPatternAddCharSet(query, FC_CHARSET, characters);
-        FcCharSetDestroy(characters);
-        FcConfigSubstitute(m_config, query, FcMatchPattern);
-        FcDefaultSubstitute(query);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(m_config, query, &result)) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-                FcPatternGetInteger(match, FC_INDEX, 0, &index);
-                fallback = openFace(reinterpret_cast<const char*>(file), index);
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(query);
+        // The face nearest to the main pattern that has this character.
+        fallback = matchFace(codePoint);
         m_fallbacks.emplace(codePoint, fallback);
     }
     if (!fallback)

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -56,6 +57,8 @@ private:
     // The face and glyph index for a code point: the main face first, then a fallback.
     Face* faceFor(char32_t codePoint, unsigned& glyphIndex);
     Face* openFace(const std::string& file, int index);
+    // The face fontconfig matches for the pattern, and that has the needed character if given.
+    Face* matchFace(std::optional<char32_t> needed);
 
     FT_Library m_library = nullptr;
     FcConfig* m_config = nullptr;
