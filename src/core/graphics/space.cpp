@@ -1,0 +1,221 @@
+#include "graphics/space.h"
+
+#include <algorithm>
+
+#include "uml/iuobject.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+
+Space::Space()
+{
+    m_tree.setSpace(this);
+}
+
+Space::~Space()
+{
+    clear();
+}
+
+void Space::init(FcConfig* fontConfig)
+{
+    m_camera = Camera();
+    m_graphics = std::make_unique<Graphics>();
+    m_graphics->init(fontConfig);
+    m_camera.position = {0.0f, 0.0f, 200.0f};
+    m_camera.update(0.0f);
+    m_tree.setSpace(this);
+}
+
+void Space::shutdown()
+{
+    if (m_graphics) {
+        m_graphics->release();
+        m_graphics.reset();
+    }
+    m_camera = Camera();
+    clear();
+}
+
+void Space::clear()
+{
+    // The tree and the draw list refer to instances the objects own: forget them first.
+    m_tree.clear();
+    m_drawList.clear();
+    m_visible.clear();
+    m_picked = nullptr;
+    m_manipulator.clear();
+    m_index.clear();
+    m_entryOf.clear();
+    for (SpaceEntry& entry : m_entries) {
+        entry.object->setIndex(nullptr);
+        entry.object->releaseLinks();
+        entry.object.reset();
+    }
+    m_entries.clear();
+}
+
+IUML* Space::add(std::unique_ptr<IUML> object)
+{
+    if (!object)
+        return nullptr;
+    IUML* added = object.get();
+    added->setCamera(&m_camera);
+    added->setGraphics(m_graphics.get());
+    m_entries.push_front({std::move(object), 1.0f, 0.0f, false});
+    m_entryOf[added] = &m_entries.front();
+    m_index.add(added);
+    return added;
+}
+
+IUML* Space::find(const char* name, int type) const
+{
+    return name ? m_index.findByName(name, type) : nullptr;
+}
+
+IUObject* Space::findObject(const char* name, int type) const
+{
+    IUML* found = find(name, type);
+    return found ? found->asObject() : nullptr;
+}
+
+IUML* Space::findByKey(const char* key) const
+{
+    return key ? m_index.findByKey(key) : nullptr;
+}
+
+IUML* Space::findByAlias(const char* alias) const
+{
+    return alias ? m_index.findByAlias(alias) : nullptr;
+}
+
+void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 rotation)
+{
+    if (!child || !parent)
+        return;
+    parent->addChild(child, offset, rotation);
+    const std::size_t existing = parent->instanceCount();
+    for (std::size_t i = 0; i < existing; ++i) {
+        ObjectInstance* s = parent->instanceAt(static_cast<int>(i));
+        parent->updateInstance(s);
+        if (IUObject::appearsAbove(s, child)) // it would contain itself
+            continue;
+        Vector3 p = offset;
+        p.rotateX(s->rotation.x);
+        p.rotateY(s->rotation.y);
+        p.rotateZ(s->rotation.z);
+        ObjectInstance* c = child->createInstance(s->position + p * s->scale, rotation + s->rotation, 0.0f,
+                                                  s->scale * 0.5f, s);
+        child->createChildInstances(m_tree, c);
+    }
+}
+
+void Space::attachByName(const char* childName, IUObject* parent, Vector3 offset, Vector3 rotation)
+{
+    attach(findObject(childName, ObjectType::Any), parent, offset, rotation);
+}
+
+void Space::placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation)
+{
+    if (!object)
+        return;
+    // The object itself is placed, not the newest object of the same name: models have many
+    // diagrams called "Main".
+    if (auto entry = m_entryOf.find(object); entry != m_entryOf.end())
+        entry->second->placed = true;
+    ObjectInstance* instance = object->createInstance(position, rotation, 0.0f, 1.0f, nullptr);
+    object->createChildInstances(m_tree, instance);
+}
+
+bool Space::isPlaced(const IUML* object) const
+{
+    const auto entry = m_entryOf.find(object);
+    return entry != m_entryOf.end() && entry->second->placed;
+}
+
+void Space::arrangeDiagrams()
+{
+    float classX = 0.0f, useCaseX = 0.0f;
+    for (SpaceEntry& entry : m_entries) {
+        IUObject* object = entry.object->asObject();
+        if (!entry.placed || !object)
+            continue;
+        if (object->type() == ObjectType::ClassDiagram) {
+            object->moveInstance(nullptr, {classX, classDiagramRowY, 0.0f});
+            classX -= rowSpacing;
+        } else if (object->type() == ObjectType::UseCaseDiagram) {
+            object->moveInstance(nullptr, {useCaseX, useCaseDiagramRowY, 0.0f});
+            useCaseX -= rowSpacing;
+        }
+    }
+}
+
+float Space::depthKey(const ObjectInstance* instance)
+{
+    return instance->distance - instance->owner->size * instance->scale * 0.5f;
+}
+
+void Space::insertVisible(ObjectInstance* instance)
+{
+    m_visible.emplace_back(depthKey(instance), instance);
+}
+
+void Space::viewAndPick(const Vector3& ray, int command)
+{
+    m_tree.resetFrame();
+    m_camera.apply();
+    m_visible.clear();
+    m_tree.collectVisible(m_camera.position);
+    // Nearest first; equal keys keep the order in which the tree handed them over.
+    std::stable_sort(m_visible.begin(), m_visible.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_drawList.clear();
+    for (const auto& [key, instance] : m_visible)
+        m_drawList.push_back(instance);
+
+    // From the largest key: an element in front of a diagram plane is tested before the plane.
+    m_picked = nullptr;
+    for (auto it = m_drawList.rbegin(); it != m_drawList.rend(); ++it) {
+        ObjectInstance* instance = *it;
+        IUObject* owner = instance->owner;
+        owner->applyInstance(instance);
+        if (owner->pick(ray)) {
+            instance->picked = 1;
+            m_picked = instance;
+            owner->handleCommand(instance, command, this, CommandSource::Mouse);
+            break;
+        }
+    }
+}
+
+void Space::update(float dt)
+{
+    m_manipulator.update(dt);
+    m_camera.update(dt);
+}
+
+void Space::drawScene()
+{
+    if (m_graphics)
+        m_graphics->drawSky();
+    // Back to front.
+    for (auto it = m_drawList.rbegin(); it != m_drawList.rend(); ++it) {
+        ObjectInstance* instance = *it;
+        if (instance->parent && !instance->parent->visible) {
+            instance->visible = false;
+            continue;
+        }
+        if (!instance->visible)
+            continue;
+        IUObject* owner = instance->owner;
+        owner->applyInstance(instance);
+        owner->highlighted = instance->picked != 0;
+        owner->draw();
+        owner->parentLinesFlag = showParentLinks;
+        instance->picked = 0;
+        instance->drawnThisFrame = 1;
+    }
+    m_drawList.clear();
+}
+
+} // namespace talmo

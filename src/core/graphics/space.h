@@ -1,0 +1,125 @@
+// The UML space: the registry of every object of the loaded model, the placement of their
+// instances in 3D, and the per-frame work of viewing, picking, animating and drawing.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "graphics/camera.h"
+#include "graphics/graphics.h"
+#include "graphics/qtree.h"
+#include "graphics/spaceindex.h"
+#include "manipulator/manipulator.h"
+#include "uml/iuml.h"
+
+namespace talmo {
+
+class ActionLog;
+class IUObject;
+struct ObjectInstance;
+
+struct SpaceEntry {
+    std::unique_ptr<IUML> object;
+    float scale = 1.0f;    // given to the top-level instance
+    float distance = 0.0f; // given to the top-level instance
+    bool placed = false;   // placeTopLevel has placed the object
+};
+
+class Space {
+public:
+    // Spacing and heights of the XMI diagram rows.
+    static constexpr float rowSpacing = 56.0f;
+    static constexpr float classDiagramRowY = -35.0f;
+    static constexpr float useCaseDiagramRowY = 30.0f;
+
+    Space();
+    ~Space();
+    Space(const Space&) = delete;
+    Space& operator=(const Space&) = delete;
+
+    // Creates the drawing object (needs a current GL context) and puts the camera at
+    // (0, 0, 200) looking along -Z. fontConfig: see Graphics::init.
+    void init(FcConfig* fontConfig = nullptr);
+    // Releases the drawing resources, then empties the space.
+    void shutdown();
+    // Releases and deletes every object, and empties the quad tree, the animations and the
+    // draw list.
+    void clear();
+
+    // Registers an object (the space owns it from now on); a null object is ignored.
+    // Objects are found by the name, key and aliases they have, also when set later.
+    IUML* add(std::unique_ptr<IUML> object);
+    // The registry, the most recently added object first.
+    const std::deque<SpaceEntry>& entries() const { return m_entries; }
+    // The most recently added object with this name and type (ObjectType::Any: any type).
+    IUML* find(const char* name, int type) const;
+    IUObject* findObject(const char* name, int type) const;
+    IUML* findByKey(const char* key) const;
+    // The most recently added object with a key that lists the alias among its specialization ids.
+    IUML* findByAlias(const char* alias) const;
+
+    // Makes child a child of parent and gives it an instance under every instance the
+    // parent already has, placed in that instance's rotated and scaled frame.
+    void attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 rotation);
+    void attachByName(const char* childName, IUObject* parent, Vector3 offset, Vector3 rotation);
+    // Creates the object's top-level instance with its whole subtree.
+    void placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation);
+    bool isPlaced(const IUML* object) const;
+    // Lays the placed class and use case diagrams out in two rows (XMI models).
+    void arrangeDiagrams();
+
+    // The frame, in this order.
+    void viewAndPick(const Vector3& ray, int command);
+    void update(float dt);
+    void drawScene();
+    ObjectInstance* pickedInstance() const { return m_picked; }
+
+    // For the quad tree: a visible instance near the eye, to be drawn this frame.
+    void insertVisible(ObjectInstance* instance);
+    // This frame's visible instances, nearest (smallest depth key) first.
+    const std::vector<ObjectInstance*>& drawList() const { return m_drawList; }
+    // Depth key: the distance to the eye less half the instance's extent.
+    static float depthKey(const ObjectInstance* instance);
+
+    // The animations, for the objects.
+    void addMove(ObjectInstance* instance, bool applyToAll, const Vector3* offsets, int count,
+                 float duration, bool hideWhenDone)
+    {
+        m_manipulator.addMove(instance, applyToAll, offsets, count, duration, hideWhenDone);
+    }
+    void addColor(ObjectInstance* instance, bool applyToAll, const Color* colors, int count,
+                  float duration, bool hideWhenDone)
+    {
+        m_manipulator.addColor(instance, applyToAll, colors, count, duration, hideWhenDone);
+    }
+    void addSize(ObjectInstance* instance, bool applyToAll, const float* sizes, int count,
+                 float duration, bool hideWhenDone)
+    {
+        m_manipulator.addSize(instance, applyToAll, sizes, count, duration, hideWhenDone);
+    }
+
+    Camera& camera() { return m_camera; }
+    Graphics* graphics() { return m_graphics.get(); }
+    QTree& tree() { return m_tree; }
+    Manipulator& manipulator() { return m_manipulator; }
+
+    ActionLog* log = nullptr; // the view's action log; the objects write through it
+    bool showParentLinks = true;
+
+private:
+    Camera m_camera;
+    std::unique_ptr<Graphics> m_graphics;
+    std::deque<SpaceEntry> m_entries; // newest first
+    std::unordered_map<const IUML*, SpaceEntry*> m_entryOf;
+    SpaceIndex m_index;
+    QTree m_tree;
+    Manipulator m_manipulator;
+    std::vector<std::pair<float, ObjectInstance*>> m_visible; // reused every frame
+    std::vector<ObjectInstance*> m_drawList;                  // reused every frame
+    ObjectInstance* m_picked = nullptr;
+};
+
+} // namespace talmo

@@ -1,0 +1,49 @@
+// Hashed look-ups of the space's registry by name, key and alias. Each look-up gives the
+// most recently registered match, as a walk of the registry from its front would; the
+// setters of the items keep it up to date when a name, key or alias changes later.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace talmo {
+
+class IUML;
+
+class SpaceIndex {
+public:
+    void add(IUML* item);
+    void clear();
+
+    // Called by the items' setters.
+    void renamed(IUML* item, const char* previousName);
+    void rekeyed(IUML* item, const char* previousKey);
+    void aliasAdded(IUML* item, const std::string& alias);
+
+    // The newest item with this name and type (type 2: any type).
+    IUML* findByName(std::string_view name, int type) const;
+    IUML* findByKey(std::string_view key) const;
+    // The newest item that has a key and lists the alias among its specialization ids.
+    IUML* findByAlias(std::string_view alias) const;
+
+private:
+    // Items in registration order: the newest is last.
+    using Bucket = std::vector<IUML*>;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using Map = std::unordered_map<std::string, Bucket, Hash, std::equal_to<>>;
+
+    void insert(Map& map, std::string_view text, IUML* item);
+    void erase(Map& map, std::string_view text, IUML* item);
+
+    Map m_names;
+    Map m_keys;
+    Map m_aliases;
+    unsigned long long m_sequence = 0;
+};
+
+} // namespace talmo

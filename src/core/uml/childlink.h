@@ -1,0 +1,18 @@
+// One child attached to a parent object: where it stands relative to the parent and how
+// much smaller it is drawn.
+#pragma once
+
+#include "graphics/vector3.h"
+
+namespace talmo {
+
+class IUObject;
+
+struct ChildLink {
+    IUObject* child = nullptr; // not owned
+    Vector3 offset;            // before the parent instance's rotation and scale
+    Vector3 rotation;          // relative to the parent instance; (0, 0, 0) as created
+    float factor = 0.5f;       // scale relative to the parent instance: 0.1 below a use case
+};
+
+} // namespace talmo

@@ -1,0 +1,84 @@
+// The base of every item of the UML space (objects with a body and the relations between
+// them): identity, type, name, colours, and the shared drawing object and camera.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "graphics/vector3.h"
+
+namespace talmo {
+
+class Camera;
+class Graphics;
+class IUObject;
+class SpaceIndex;
+
+class IUML {
+public:
+    IUML() = default;
+    virtual ~IUML();
+    IUML(const IUML&) = delete;
+    IUML& operator=(const IUML&) = delete;
+
+    // Draws the item for its current instance.
+    virtual void draw() = 0;
+    // Ray hit test of the current instance (ray in camera coordinates); on a hit the marker
+    // has been drawn.
+    virtual bool pick(const Vector3& ray);
+    // Drops every link to other items before the item is deleted.
+    virtual void releaseLinks();
+    // This item as an object with a body; null for relations.
+    virtual IUObject* asObject() { return nullptr; }
+
+    int type() const { return m_type; }
+    void setType(int type) { m_type = type; }
+    // Texts are not owned: they live in the string pool or the document.
+    const char* name() const { return m_name; }
+    void setName(const char* name);
+    const char* key() const { return m_key; }
+    void setKey(const char* key);
+    const char* ownerId() const { return m_ownerId; }
+    void setOwnerId(const char* ownerId) { m_ownerId = ownerId; }
+    int visibility() const { return m_visibility; }
+    void setVisibility(int visibility) { m_visibility = visibility; }
+    int documentId() const { return m_documentId; }
+    void setDocumentId(int id) { m_documentId = id; }
+    Graphics* graphics() const { return m_graphics; }
+    void setGraphics(Graphics* graphics) { m_graphics = graphics; }
+    Camera* camera() const { return m_camera; }
+    void setCamera(Camera* camera) { m_camera = camera; }
+
+    // Identifiers from the XMI "specialization" attribute; the space finds objects by them.
+    void addSpecializationId(const std::string& id);
+    bool hasSpecializationId(const std::string& id) const;
+    const std::vector<std::string>& specializationIds() const { return m_specializationIds; }
+    // Identifiers from the XMI "generalization" attribute.
+    void addGeneralizationId(const std::string& id) { m_generalizationIds.push_back(id); }
+    const std::vector<std::string>& generalizationIds() const { return m_generalizationIds; }
+
+    // The registry that finds this item by name, key and alias; kept up to date by the setters.
+    void setIndex(SpaceIndex* index) { m_index = index; }
+
+    Color color{0.0f, 0.0f, 1.0f}; // main colour
+    Color bodyColor;
+
+protected:
+    int m_type = -1;
+    const char* m_name = nullptr;
+    const char* m_key = nullptr;
+    const char* m_ownerId = nullptr;
+    int m_visibility = -1; // 1 public, 2 protected, 3 private
+    int m_documentId = 0;  // copied from the document record by the loader
+    Graphics* m_graphics = nullptr;
+    Camera* m_camera = nullptr;
+    std::vector<std::string> m_specializationIds;
+    std::vector<std::string> m_generalizationIds;
+    SpaceIndex* m_index = nullptr;
+
+private:
+    friend class SpaceIndex;
+    unsigned long long m_registrySequence = 0; // order of registration, for the index
+};
+
+} // namespace talmo

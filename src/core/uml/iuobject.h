@@ -1,0 +1,131 @@
+// The base of every UML item with a body (classes, actors, use cases, members, diagrams,
+// packages): its appearances (instances) and the tree they form, its attached children,
+// the relations that touch it, and the parts of drawing, picking and logging all kinds share.
+#pragma once
+
+#include <memory>
+#include <ranges>
+#include <vector>
+
+#include "uml/childlink.h"
+#include "uml/iuml.h"
+#include "uml/objectinstance.h"
+
+namespace talmo {
+
+class IURelation;
+class QTree;
+class Space;
+
+class IUObject : public IUML {
+public:
+    IUObject();
+    ~IUObject() override;
+
+    // The common prologue of every kind's draw: relations on the same diagram instance,
+    // lines between instances, highlight and opacity.
+    void draw() override;
+    // The disc test: the ray meets the object's plane within 0.375 * size * scale * sqrt(2).
+    bool pick(const Vector3& ray) override;
+    // Removes every relation, the child links and the instances; the children stay.
+    void releaseLinks() override;
+    IUObject* asObject() override { return this; }
+
+    // Per-frame preparation of one instance: load it and reset the per-frame flags.
+    virtual void updateInstance(ObjectInstance* instance);
+    virtual void handleCommand(ObjectInstance* instance, int command, Space* space, int source) = 0;
+    // Loads the instance into the object's current fields.
+    virtual void applyInstance(ObjectInstance* instance);
+    // Attaches a child object at an offset; also links the two with a relation of type 3.
+    virtual void addChild(IUObject* child, Vector3 offset, Vector3 rotation);
+
+    // Registers the relation at this end and at its `to` end; the objects own it from now on
+    // and the caller's pointer is cleared.
+    void addRelation(IURelation*& relation);
+    // Unregisters the relation from both ends and deletes it; nothing when it is not here.
+    void removeRelation(IURelation* relation);
+    // Relations, newest first.
+    auto relations() const { return m_relations | std::views::reverse; }
+    std::size_t relationCount() const { return m_relations.size(); }
+
+    // Child links, newest first.
+    auto children() const
+    {
+        return m_children | std::views::reverse | std::views::transform([](const auto& link) -> ChildLink& { return *link; });
+    }
+    ChildLink* findChildLink(const IUObject* child) const;
+    int subDiagramCount() const;
+
+    // Instances, newest first.
+    auto instances() const
+    {
+        return m_instances | std::views::reverse |
+               std::views::transform([](const auto& instance) { return instance.get(); });
+    }
+    std::size_t instanceCount() const { return m_instances.size(); }
+
+    ObjectInstance* createInstance(Vector3 position, Vector3 rotation, float distance, float scale,
+                                   ObjectInstance* parent);
+    // Files the instance in the quad tree and creates the instances of all attached children
+    // below it, placed in its rotated and scaled frame. An object never gets an instance below
+    // one of its own instances (a class that owns a diagram it appears on): that would nest
+    // without end.
+    void createChildInstances(QTree& tree, ObjectInstance* instance);
+    // Moves this object's instance below the parent (with no parent: its top-level instance)
+    // and carries its subtree along; element
+    // children are laid out anew from their offsets, sub-diagrams keep their offsets unless
+    // keepSubDiagrams is set (then they stay where they are).
+    void moveInstance(ObjectInstance* parent, Vector3 position, bool keepSubDiagrams = false);
+    // Hiding hides the whole subtree; showing a diagram shows its elements and stops there.
+    static void setInstanceVisible(ObjectInstance* instance, bool visible);
+    ObjectInstance* findInstance(const ObjectInstance* parent) const;
+    // The n-th instance from the newest; null past the end.
+    ObjectInstance* instanceAt(int n) const;
+    ObjectInstance* instanceAtPosition(const Vector3& point) const;
+    // Whether the object owns the instance or one of the instances above it.
+    static bool appearsAbove(const ObjectInstance* instance, const IUObject* object);
+
+    // Multiplies the current matrix by the translation to position and the rotations.
+    void applyTransform() const;
+    Color defaultColor() const { return defaultColorOf(m_type); }
+    Color defaultBodyColor() const { return defaultBodyColorOf(m_type); }
+    static Color defaultColorOf(int type);
+    static Color defaultBodyColorOf(int type);
+
+    // The instances lines are drawn from to every other instance of this object.
+    void addLines(ObjectInstance* instance);
+    void removeLines(const ObjectInstance* instance);
+    bool hasLines(const ObjectInstance* instance) const;
+    void clearLines() { lineInstances.clear(); }
+    bool hasAnyLines() const { return !lineInstances.empty(); }
+
+    // Writes "<object><type> - <action> - <source>" to the space's action log.
+    void logAction(const ObjectInstance* instance, int action, Space* space, int source) const;
+
+    // The current instance, loaded by applyInstance.
+    Vector3 position;
+    Vector3 rotation;
+    float scale = 1.0f;
+    float size = 1.0f; // the kind's base size
+    float distance = 0.0f;
+    float alpha = 1.0f;
+    bool highlighted = false;
+    bool linesDrawnThisFrame = false;
+    bool parentLinesFlag = true;
+    std::vector<ObjectInstance*> lineInstances;
+    Space* space = nullptr; // set by the kinds' handleCommand
+    ObjectInstance* parentInstance = nullptr;
+    ObjectInstance* currentInstance = nullptr;
+
+protected:
+    // The first instance whose parent is the given one; with none, the first top-level instance.
+    ObjectInstance* instanceBelow(const ObjectInstance* parent) const;
+    void drawRelations();
+    void drawLines();
+
+    std::vector<IURelation*> m_relations;                   // shared with the other ends; newest last
+    std::vector<std::unique_ptr<ChildLink>> m_children;       // newest last
+    std::vector<std::unique_ptr<ObjectInstance>> m_instances; // newest last
+};
+
+} // namespace talmo

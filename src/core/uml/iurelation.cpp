@@ -1,0 +1,49 @@
+#include "uml/iurelation.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "graphics/graphics.h"
+#include "uml/iuobject.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+
+IURelation::IURelation()
+{
+    color = {0.95f, 0.95f, 0.95f};
+}
+
+float IURelation::thickness() const
+{
+    return std::min(m_from->scale, m_to->scale);
+}
+
+void IURelation::draw()
+{
+    if (!m_graphics || !m_from || !m_to)
+        return;
+    Graphics& g = *m_graphics;
+    const Vector3 from = m_from->position, to = m_to->position;
+    g.setColor(color.r, color.g, color.b);
+    g.drawRod(from, to, thickness());
+    if (m_name) {
+        g.setColor(0, 0, 0);
+        glPushMatrix();
+        glTranslatef(to.x, to.y, to.z);
+        g.drawText("%s", m_name);
+        glPopMatrix();
+    }
+}
+
+bool IURelation::connect()
+{
+    if (!m_from || !m_to)
+        return false;
+    IURelation* self = this;
+    m_from->addRelation(self);
+    return true;
+}
+
+} // namespace talmo

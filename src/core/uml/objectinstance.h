@@ -1,0 +1,39 @@
+// One appearance of a UML object in the space: where it stands, how large, in which
+// colours, whether it is shown, and the instance that contains it.
+#pragma once
+
+#include "graphics/vector3.h"
+
+namespace talmo {
+
+class IUObject;
+
+struct ObjectInstance {
+    Vector3 position;
+    Vector3 rotation; // degrees about x, then y, then z
+    float scale = 1.0f;
+    float distance = 0.0f; // from the camera, measured every frame
+    float alpha = 1.0f;
+    bool visible = true;
+    bool closeHover = false;    // diagrams: the mouse ray is on the close button
+    bool minimiseHover = false; // diagrams: ... on the minimise button
+    bool minimised = false;     // diagrams: shown small; classes: members folded in
+    bool maximised = false;     // diagrams: brought in front of the camera
+    bool maximiseHover = false; // diagrams: ... on the maximise button
+    bool busy = false;          // a move animation runs on it
+    bool subDiagramsOpen = false; // use cases
+    int picked = 0;         // the mouse ray hit it in this frame
+    int drawnThisFrame = 0; // drawn in this frame already
+    Color color;
+    Color bodyColor;
+    const char* label = nullptr; // per-appearance label; not owned
+    IUObject* owner = nullptr;
+    ObjectInstance* parent = nullptr; // the containing instance; null at top level
+
+    // The extent used by the quad tree and the depth key: owner size times scale.
+    float extent() const;
+    // The nearest visible instance from this one up through its parents; null when none.
+    ObjectInstance* nearestVisible();
+};
+
+} // namespace talmo

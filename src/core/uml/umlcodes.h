@@ -1,0 +1,75 @@
+// The code tables the whole system shares: object types with their display texts, the
+// commands user input sends to objects, and the command sources and actions of the action log.
+#pragma once
+
+namespace talmo {
+
+namespace ObjectType {
+enum : int {
+    Unset = -1,
+    Any = 2, // matches every type in look-ups
+    Link = 3, // from a parent object to an attached child
+    Class = 5,
+    Operation = 6,
+    Attribute = 7,
+    Actor = 8,
+    UseCase = 9,
+    ClassDiagram = 10,
+    UseCaseDiagram = 11,
+    SequenceDiagram = 12,
+    Package = 13,
+    Dependency = 14,
+    Generalization = 15,
+    Association = 16,
+};
+} // namespace ObjectType
+
+namespace Command {
+enum : int {
+    None = 2,
+    Show = 27,
+    Back = 28,
+    Blink = 29,
+    Lines = 30,
+};
+} // namespace Command
+
+namespace CommandSource {
+enum : int {
+    Diagram = 36, // a diagram passing a command on to another object
+    ContextMenu = 37,
+    Tree = 38,
+    Mouse = 39,
+    Keyboard = 40,
+    Toolbar = 41,
+};
+} // namespace CommandSource
+
+namespace Action {
+enum : int {
+    Close = 42,
+    Minimise = 43,
+    Maximise = 44,
+    ZoomIn = 45,
+    ZoomOut = 46,
+    LinesOn = 47,
+    LinesOff = 48,
+    Blink = 49,
+    OpenSubDiagrams = 50,
+    OpenSubDiagramsAlreadyOpen = 51,
+    OpenSubDiagramsNone = 52,
+    ShowInTree = 53,
+    CloseAllSubDiagrams = 54,
+};
+} // namespace Action
+
+// The texts written to the action log; codes outside the tables give the tables' fallbacks.
+const char* objectTypeText(int type);
+const char* commandSourceText(int source);
+const char* actionText(int action);
+
+inline bool isElementType(int type) { return type >= 5 && type <= 9; }
+inline bool isDiagramType(int type) { return type >= 10 && type <= 13; }
+inline bool isRelationType(int type) { return type >= 14 && type <= 16; }
+
+} // namespace talmo

@@ -1,0 +1,125 @@
+#include "graphics/qtree.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/space.h"
+#include "support/testobjects.h"
+
+namespace talmo {
+namespace {
+
+using test::TestObject;
+
+// The cell an instance was filed in, found by walking the tree.
+const QTreeNode* cellOf(const QTreeNode& node, const ObjectInstance* instance)
+{
+    for (const ObjectInstance* filed : node.instances)
+        if (filed == instance)
+            return &node;
+    for (const auto& child : node.children)
+        if (child)
+            if (const QTreeNode* found = cellOf(*child, instance))
+                return found;
+    return nullptr;
+}
+
+class QTreeTest : public testing::Test {
+protected:
+    ObjectInstance* instanceAt(Vector3 position, float extent)
+    {
+        auto& object = objects.emplace_back(std::make_unique<TestObject>());
+        object->size = extent;
+        return object->createInstance(position, {}, 0, 1, nullptr);
+    }
+    ~QTreeTest() override
+    {
+        for (auto& object : objects)
+            object->releaseLinks();
+    }
+
+    QTree tree;
+    std::vector<std::unique_ptr<TestObject>> objects;
+};
+
+TEST_F(QTreeTest, FilingDepth)
+{
+    ObjectInstance* small = instanceAt({10, 0, 10}, 3);
+    ObjectInstance* huge = instanceAt({10, 0, 10}, 3000);
+    ObjectInstance* medium = instanceAt({-400, 0, 900}, 500);
+    for (ObjectInstance* i : {small, huge, medium})
+        tree.insert(i);
+
+    // Quadrant 2 of the root, then quadrant 0 all the way down to the smallest cell.
+    const QTreeNode* cell = cellOf(tree.root(), small);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FLOAT_EQ(cell->size, 78.125f);
+    EXPECT_FLOAT_EQ(cell->center.x, 39.0625f);
+    EXPECT_FLOAT_EQ(cell->center.z, 39.0625f);
+    EXPECT_NE(tree.root().children[2], nullptr);
+    EXPECT_EQ(tree.root().children[0], nullptr); // cells only where instances are filed
+
+    EXPECT_EQ(cellOf(tree.root(), huge), &tree.root()); // 5000 * 0.5 < 3000
+    // 500 > 1250 * 0.5 is false, 500 > 625 * 0.5 is true: filed in the cell of 625.
+    EXPECT_FLOAT_EQ(cellOf(tree.root(), medium)->size, 625.0f);
+}
+
+TEST_F(QTreeTest, CentreLinesCountToTheLowerSide)
+{
+    QTreeNode node;
+    node.center = {0, 0, 0};
+    node.size = 100;
+    EXPECT_EQ(node.quadrantOf({0, 0, 0}), 0);
+    EXPECT_EQ(node.quadrantOf({0, 0, 1}), 3);
+    EXPECT_EQ(node.quadrantOf({1, 0, 0}), 1);
+    EXPECT_EQ(node.quadrantOf({1, 0, 1}), 2);
+    EXPECT_EQ(node.childCenter(1), Vector3(25, 0, -25));
+    EXPECT_EQ(node.childCenter(3), Vector3(-25, 0, 25));
+}
+
+TEST_F(QTreeTest, ResetPreparesEveryInstance)
+{
+    ObjectInstance* near = instanceAt({0, 0, 0}, 1);
+    ObjectInstance* far = instanceAt({2400, 0, 2400}, 1);
+    far->visible = false;
+    near->drawnThisFrame = far->drawnThisFrame = 1;
+    tree.insert(near);
+    tree.insert(far);
+    tree.resetFrame();
+    for (ObjectInstance* i : {near, far}) {
+        EXPECT_EQ(i->drawnThisFrame, 0);
+        EXPECT_EQ(static_cast<TestObject*>(i->owner)->updates, 1);
+    }
+}
+
+TEST_F(QTreeTest, GathersVisibleInstancesNearTheEye)
+{
+    Space space; // receives the gathered instances
+    QTree& spaceTree = space.tree();
+    ObjectInstance* near = instanceAt({0, 0, 0}, 1);
+    ObjectInstance* hidden = instanceAt({5, 0, 0}, 1);
+    hidden->visible = false;
+    hidden->distance = -1;
+    // In the cell of 156.25 centred at (2421.875, 0, 2421.875): too far from (0, 0, 200).
+    ObjectInstance* far = instanceAt({2450, 0, 2450}, 100);
+    for (ObjectInstance* i : {near, hidden, far})
+        spaceTree.insert(i);
+    ASSERT_FLOAT_EQ(cellOf(spaceTree.root(), far)->size, 156.25f);
+
+    spaceTree.collectVisible({0, 0, 200});
+    ASSERT_EQ(space.drawList().size(), 0u); // the list is built by viewAndPick; check the distances
+    EXPECT_FLOAT_EQ(near->distance, 200);
+    EXPECT_EQ(hidden->distance, -1); // skipped without a distance
+
+    // Through the space: only the near, visible one is handed over.
+    space.viewAndPick({0, 0, 1}, 2);
+    ASSERT_EQ(space.drawList().size(), 1u);
+    EXPECT_EQ(space.drawList()[0], near);
+
+    spaceTree.clear();
+    space.viewAndPick({0, 0, 1}, 2);
+    EXPECT_TRUE(space.drawList().empty());
+    EXPECT_EQ(spaceTree.root().children[2], nullptr);
+}
+
+} // namespace
+} // namespace talmo

@@ -1,0 +1,250 @@
+#include "graphics/space.h"
+
+#include <gtest/gtest.h>
+
+#include "support/osmesacontext.h"
+#include "support/testobjects.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+namespace {
+
+using test::TestObject;
+
+void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TestObject* addObject(Space& space, int type, const char* name, const char* key = nullptr)
+{
+    auto object = std::make_unique<TestObject>(type, name);
+    object->setKey(key);
+    return static_cast<TestObject*>(space.add(std::move(object)));
+}
+
+TEST(SpaceRegistry, NewestFirstAndLookUps)
+{
+    Space space;
+    EXPECT_EQ(space.add(nullptr), nullptr);
+    TestObject* oldMain = addObject(space, ObjectType::ClassDiagram, "Main", "k1");
+    TestObject* cls = addObject(space, ObjectType::Class, "Main", "k2");
+    TestObject* newMain = addObject(space, ObjectType::ClassDiagram, "Main", "k1");
+
+    ASSERT_EQ(space.entries().size(), 3u);
+    EXPECT_EQ(space.entries()[0].object.get(), newMain);
+    EXPECT_EQ(space.entries()[2].object.get(), oldMain);
+    EXPECT_EQ(newMain->camera(), &space.camera());
+
+    EXPECT_EQ(space.find("Main", ObjectType::ClassDiagram), newMain);
+    EXPECT_EQ(space.find("Main", ObjectType::Class), cls);
+    EXPECT_EQ(space.find("Main", ObjectType::Any), newMain);
+    EXPECT_EQ(space.find("main", ObjectType::Any), nullptr); // case-sensitive
+    EXPECT_EQ(space.find(nullptr, ObjectType::Any), nullptr);
+    EXPECT_EQ(space.find("Main", ObjectType::Package), nullptr);
+    EXPECT_EQ(space.findByKey("k1"), newMain);
+    EXPECT_EQ(space.findByKey("k2"), cls);
+    EXPECT_EQ(space.findByKey(nullptr), nullptr);
+
+    // Names, keys and aliases set after registration are found too.
+    newMain->setName("Overview");
+    EXPECT_EQ(space.find("Main", ObjectType::ClassDiagram), oldMain);
+    EXPECT_EQ(space.find("Overview", ObjectType::Any), newMain);
+    oldMain->addSpecializationId("alias-1");
+    cls->addSpecializationId("alias-1");
+    EXPECT_EQ(space.findByAlias("alias-1"), cls);
+    cls->setKey(nullptr); // an alias counts only for an object with a key
+    EXPECT_EQ(space.findByAlias("alias-1"), oldMain);
+    EXPECT_EQ(space.findByKey("k2"), nullptr);
+    EXPECT_EQ(space.findByAlias("nothing"), nullptr);
+
+    space.clear();
+    EXPECT_TRUE(space.entries().empty());
+    EXPECT_EQ(space.find("Overview", ObjectType::Any), nullptr);
+}
+
+TEST(SpaceLayout, AttachAfterPlacementFollowsTheRotatedScaledFrame)
+{
+    Space space;
+    TestObject* diagram = addObject(space, ObjectType::ClassDiagram, "D");
+    TestObject* cls = addObject(space, ObjectType::Class, "C");
+    space.placeTopLevel(diagram, {0, 0, 0}, {0, 90, 0});
+    diagram->instanceAt(0)->scale = 2;
+
+    space.attach(cls, diagram, {10, 0, 0}, {0, 0, 0});
+    ASSERT_EQ(cls->instanceCount(), 1u);
+    ObjectInstance* c = cls->instanceAt(0);
+    expectNear(c->position, {0, 0, 20});
+    EXPECT_EQ(c->rotation, Vector3(0, 90, 0));
+    EXPECT_FLOAT_EQ(c->scale, 1.0f);
+    EXPECT_EQ(c->parent, diagram->instanceAt(0));
+    EXPECT_TRUE(space.isPlaced(diagram));
+    EXPECT_FALSE(space.isPlaced(cls));
+}
+
+TEST(SpaceLayout, AttachBeforePlacementWaitsForTheParent)
+{
+    Space space;
+    TestObject* diagram = addObject(space, ObjectType::ClassDiagram, "D");
+    TestObject* cls = addObject(space, ObjectType::Class, "C");
+    TestObject* attribute = addObject(space, ObjectType::Attribute, "a");
+    space.attach(cls, diagram, {10, 0, 0}, {});
+    space.attachByName("a", cls, {0, -2, 0}, {});
+    space.attachByName("missing", cls, {0, -4, 0}, {});
+    space.attach(nullptr, diagram, {}, {});
+    EXPECT_EQ(cls->instanceCount(), 0u);
+    EXPECT_NE(diagram->findChildLink(cls), nullptr);
+
+    space.placeTopLevel(diagram, {5, 0, 0}, {});
+    ASSERT_EQ(cls->instanceCount(), 1u);
+    ASSERT_EQ(attribute->instanceCount(), 1u);
+    expectNear(cls->instanceAt(0)->position, {15, 0, 0});
+    expectNear(attribute->instanceAt(0)->position, {15, -1, 0});
+}
+
+TEST(SpaceLayout, PlacesTheGivenObjectAmongNamesakes)
+{
+    Space space;
+    TestObject* first = addObject(space, ObjectType::ClassDiagram, "Main");
+    TestObject* second = addObject(space, ObjectType::ClassDiagram, "Main");
+    space.placeTopLevel(first, {1, 0, 0}, {});
+    space.placeTopLevel(second, {2, 0, 0}, {});
+    EXPECT_EQ(first->instanceCount(), 1u);
+    EXPECT_EQ(second->instanceCount(), 1u);
+    EXPECT_TRUE(space.isPlaced(first));
+    EXPECT_TRUE(space.isPlaced(second));
+}
+
+TEST(SpaceLayout, ArrangeDiagramsInTwoRows)
+{
+    Space space;
+    std::vector<TestObject*> classDiagrams, useCaseDiagrams;
+    for (const char* name : {"c1", "c2", "c3"}) {
+        classDiagrams.push_back(addObject(space, ObjectType::ClassDiagram, name));
+        space.placeTopLevel(classDiagrams.back(), {100, 100, 100}, {});
+    }
+    for (const char* name : {"u1", "u2"}) {
+        useCaseDiagrams.push_back(addObject(space, ObjectType::UseCaseDiagram, name));
+        space.placeTopLevel(useCaseDiagrams.back(), {100, 100, 100}, {});
+    }
+    TestObject* package = addObject(space, ObjectType::Package, "p");
+    space.placeTopLevel(package, {7, 7, 7}, {});
+    TestObject* unplaced = addObject(space, ObjectType::ClassDiagram, "c0");
+    TestObject* cls = addObject(space, ObjectType::Class, "C");
+    space.attach(cls, classDiagrams[0], {4, 0, 0}, {});
+
+    space.arrangeDiagrams();
+    // From the front of the registry: the newest placed diagram first.
+    expectNear(classDiagrams[2]->instanceAt(0)->position, {0, -35, 0});
+    expectNear(classDiagrams[1]->instanceAt(0)->position, {-56, -35, 0});
+    expectNear(classDiagrams[0]->instanceAt(0)->position, {-112, -35, 0});
+    expectNear(cls->instanceAt(0)->position, {-108, -35, 0}); // the elements follow
+    expectNear(useCaseDiagrams[1]->instanceAt(0)->position, {0, 30, 0});
+    expectNear(useCaseDiagrams[0]->instanceAt(0)->position, {-56, 30, 0});
+    expectNear(package->instanceAt(0)->position, {7, 7, 7});
+    EXPECT_EQ(unplaced->instanceCount(), 0u);
+}
+
+// Frames in a real GL context.
+class SpaceFrame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.valid());
+        space.init();
+    }
+    void TearDown() override { space.shutdown(); }
+
+    test::OsMesaContext gl{64, 64};
+    Space space;
+};
+
+TEST_F(SpaceFrame, InitPutsTheCameraAtHome)
+{
+    EXPECT_EQ(space.camera().position, Vector3(0, 0, 200));
+    EXPECT_EQ(space.camera().direction, Vector3(0, 0, -1));
+    EXPECT_NE(space.graphics(), nullptr);
+}
+
+TEST_F(SpaceFrame, EqualKeysAreTestedAndDrawnInReverseOfInsertion)
+{
+    TestObject* a = addObject(space, ObjectType::UseCase, "a");
+    TestObject* b = addObject(space, ObjectType::UseCase, "b");
+    // Same distance, same extent: equal keys; a is filed first, so handed over after b
+    // (the tree gives the most recently filed first).
+    space.placeTopLevel(a, {0, 0, 0}, {});
+    space.placeTopLevel(b, {0, 0, 0}, {});
+    space.viewAndPick({0, 0, 1}, Command::Show);
+    ASSERT_EQ(space.drawList().size(), 2u);
+    EXPECT_EQ(space.drawList()[0], b->instanceAt(0));
+    EXPECT_EQ(space.drawList()[1], a->instanceAt(0));
+    // Picking starts from the last entry: a is hit and gets the command from the mouse.
+    ASSERT_EQ(a->received.size(), 1u);
+    EXPECT_TRUE(b->received.empty());
+    EXPECT_EQ(a->received[0].command, Command::Show);
+    EXPECT_EQ(a->received[0].source, CommandSource::Mouse);
+    EXPECT_EQ(a->received[0].space, &space);
+    EXPECT_EQ(space.pickedInstance(), a->instanceAt(0));
+
+    space.drawScene();
+    ASSERT_EQ(a->drawn.size(), 1u);
+    ASSERT_EQ(b->drawn.size(), 1u);
+    EXPECT_TRUE(a->highlighted); // set from the pick before its draw
+    EXPECT_EQ(a->instanceAt(0)->picked, 0);
+    EXPECT_EQ(a->instanceAt(0)->drawnThisFrame, 1);
+    EXPECT_TRUE(space.drawList().empty());
+}
+
+TEST_F(SpaceFrame, NearerElementsArePickedBeforeLargePlanes)
+{
+    TestObject* plane = addObject(space, ObjectType::ClassDiagram, "D");
+    plane->size = 100;
+    TestObject* element = addObject(space, ObjectType::UseCase, "U");
+    space.attach(element, plane, {0, 0, 1}, {});
+    space.placeTopLevel(plane, {0, 0, 0}, {});
+    space.viewAndPick({0, 0, 1}, Command::Show);
+    EXPECT_EQ(space.pickedInstance(), element->instanceAt(0));
+    EXPECT_TRUE(plane->received.empty());
+    space.drawScene();
+}
+
+TEST_F(SpaceFrame, HiddenParentHidesTheChildInTheNextDraw)
+{
+    TestObject* diagram = addObject(space, ObjectType::ClassDiagram, "D");
+    TestObject* cls = addObject(space, ObjectType::Class, "C");
+    space.attach(cls, diagram, {5, 0, 0}, {});
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    ObjectInstance* c = cls->instanceAt(0);
+
+    space.viewAndPick({1, 1, 0}, Command::None);
+    diagram->instanceAt(0)->visible = false; // hidden after the gathering
+    space.drawScene();
+    EXPECT_FALSE(c->visible);
+    EXPECT_TRUE(cls->drawn.empty());
+
+    diagram->instanceAt(0)->visible = true;
+    for (int frame = 0; frame < 2; ++frame) {
+        space.viewAndPick({1, 1, 0}, Command::None);
+        space.drawScene();
+    }
+    EXPECT_FALSE(c->visible); // stays hidden until something shows it
+    EXPECT_EQ(diagram->drawn.size(), 2u);
+}
+
+TEST_F(SpaceFrame, UpdateRunsAnimationsThenTheCameraFlight)
+{
+    TestObject* diagram = addObject(space, ObjectType::ClassDiagram, "D");
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    const Vector3 keys[2] = {{0, 0, 0}, {0, 10, 0}};
+    space.addMove(diagram->instanceAt(0), false, keys, 2, 1.0f, false);
+    space.camera().flyTo({0, 0, 200}, {0, 0, 100}, 1.0f);
+    space.update(0.5f);
+    expectNear(diagram->instanceAt(0)->position, {0, 5, 0});
+    expectNear(space.camera().position, {0, 0, 150});
+    expectNear(space.camera().lookAt, {0, 0, 149});
+}
+
+} // namespace
+} // namespace talmo

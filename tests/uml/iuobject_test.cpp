@@ -1,0 +1,358 @@
+#include "uml/iuobject.h"
+
+#include <gtest/gtest.h>
+
+#include "actionlog/actionlog.h"
+#include "graphics/qtree.h"
+#include "graphics/space.h"
+#include "support/fakeclock.h"
+#include "support/tempdir.h"
+#include "support/testobjects.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+namespace {
+
+using test::CountingRelation;
+using test::TestObject;
+
+void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(IUObject, AddChildLinksWithFactorAndRelation)
+{
+    TestObject diagram(ObjectType::ClassDiagram), useCase(ObjectType::UseCase);
+    TestObject cls(ObjectType::Class), sub(ObjectType::UseCaseDiagram);
+    diagram.addChild(&cls, {10, 0, 0}, {5, 5, 5});
+    useCase.addChild(&sub, {0, -5, 0}, {});
+
+    const ChildLink* link = diagram.findChildLink(&cls);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->offset, Vector3(10, 0, 0));
+    EXPECT_EQ(link->rotation, Vector3()); // the rotation argument is not used
+    EXPECT_EQ(link->factor, 0.5f);
+    EXPECT_EQ(useCase.findChildLink(&sub)->factor, 0.1f);
+    EXPECT_EQ(diagram.findChildLink(nullptr), nullptr);
+    EXPECT_EQ(diagram.findChildLink(&sub), nullptr);
+    EXPECT_EQ(useCase.subDiagramCount(), 1);
+    EXPECT_EQ(diagram.subDiagramCount(), 0);
+
+    // A link relation of type 3 at both ends.
+    ASSERT_EQ(diagram.relationCount(), 1u);
+    ASSERT_EQ(cls.relationCount(), 1u);
+    IURelation* relation = *diagram.relations().begin();
+    EXPECT_EQ(relation, *cls.relations().begin());
+    EXPECT_EQ(relation->type(), ObjectType::Link);
+    EXPECT_EQ(relation->from(), &diagram);
+    EXPECT_EQ(relation->to(), &cls);
+
+    diagram.releaseLinks();
+    EXPECT_EQ(cls.relationCount(), 0u);
+    useCase.releaseLinks();
+}
+
+TEST(IUObject, RelationsAreDeletedOnceFromEitherEnd)
+{
+    int deletions = 0;
+    TestObject a, b;
+    IURelation* relation = new CountingRelation(&deletions);
+    relation->setFrom(&a);
+    relation->setTo(&b);
+    IURelation* held = relation;
+    a.addRelation(held);
+    EXPECT_EQ(held, nullptr); // the ends own it now
+    EXPECT_EQ(a.relationCount(), 1u);
+    EXPECT_EQ(b.relationCount(), 1u);
+
+    b.removeRelation(relation); // from the `to` end
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(a.relationCount(), 0u);
+    EXPECT_EQ(b.relationCount(), 0u);
+    b.removeRelation(relation); // no longer listed: nothing happens
+    EXPECT_EQ(deletions, 1);
+
+    // A relation from an object to itself is listed once and deleted once.
+    IURelation* self = new CountingRelation(&deletions);
+    self->setFrom(&a);
+    self->setTo(&a);
+    EXPECT_TRUE(self->connect());
+    EXPECT_EQ(a.relationCount(), 1u);
+    a.releaseLinks();
+    EXPECT_EQ(deletions, 2);
+
+    // Several relations between the same two objects, released by one end.
+    for (int i = 0; i < 3; ++i) {
+        IURelation* r = new CountingRelation(&deletions);
+        r->setFrom(&a);
+        r->setTo(&b);
+        r->connect();
+    }
+    a.releaseLinks();
+    EXPECT_EQ(deletions, 5);
+    EXPECT_EQ(b.relationCount(), 0u);
+
+    // A relation with a missing end is not registered; its creator keeps it.
+    CountingRelation loose;
+    loose.setFrom(&a);
+    EXPECT_FALSE(loose.connect());
+    EXPECT_EQ(a.relationCount(), 0u);
+}
+
+// A use case diagram with a use case on it, the use case with a sub-diagram holding a
+// class, the class with an attribute.
+class InstanceTree : public testing::Test {
+protected:
+    InstanceTree()
+    {
+        diagram.addChild(&useCase, {10, 0, 0}, {});
+        useCase.addChild(&subDiagram, {0, -20, 0}, {});
+        subDiagram.addChild(&cls, {4, 0, 0}, {});
+        cls.addChild(&attribute, {0, -2, 0}, {});
+    }
+    ~InstanceTree() override
+    {
+        for (TestObject* o : {&diagram, &useCase, &subDiagram, &cls, &attribute})
+            o->releaseLinks();
+    }
+
+    ObjectInstance* place(Vector3 position, Vector3 rotation = {}, float scale = 1.0f)
+    {
+        ObjectInstance* top = diagram.createInstance(position, rotation, 0, scale, nullptr);
+        diagram.createChildInstances(tree, top);
+        return top;
+    }
+
+    QTree tree;
+    TestObject diagram{ObjectType::UseCaseDiagram}, useCase{ObjectType::UseCase};
+    TestObject subDiagram{ObjectType::ClassDiagram}, cls{ObjectType::Class};
+    TestObject attribute{ObjectType::Attribute};
+};
+
+TEST_F(InstanceTree, ScalesVisibilityAndColours)
+{
+    ObjectInstance* top = place({0, 0, 0}, {}, 2.0f);
+    ObjectInstance* uc = useCase.findInstance(top);
+    ObjectInstance* sub = subDiagram.findInstance(uc);
+    ObjectInstance* c = cls.findInstance(sub);
+    ObjectInstance* a = attribute.findInstance(c);
+    ASSERT_TRUE(uc && sub && c && a);
+
+    EXPECT_EQ(top->scale, 2.0f);
+    EXPECT_TRUE(top->visible);
+    EXPECT_EQ(uc->scale, 1.0f);
+    EXPECT_TRUE(uc->visible);
+    EXPECT_FLOAT_EQ(sub->scale, 0.1f); // below a use case
+    EXPECT_FALSE(sub->visible);        // a use case's sub-diagrams start closed
+    EXPECT_FLOAT_EQ(c->scale, 0.05f);
+    EXPECT_FALSE(c->visible);          // as its parent
+    EXPECT_FLOAT_EQ(a->scale, 0.025f);
+    EXPECT_EQ(a->color, IUObject::defaultColorOf(ObjectType::Attribute));
+    EXPECT_EQ(a->bodyColor, Color(0.15f, 0.8f, 0.95f));
+    EXPECT_EQ(a->owner, &attribute);
+    EXPECT_EQ(a->parent, c);
+
+    // Positions follow the offsets in the scaled frame.
+    expectNear(uc->position, {20, 0, 0});
+    expectNear(sub->position, {20, -20, 0});
+    expectNear(c->position, {20.4f, -20, 0});
+}
+
+TEST_F(InstanceTree, RotatedParentTurnsChildOffsets)
+{
+    ObjectInstance* top = place({1, 2, 3}, {0, 90, 0});
+    ObjectInstance* uc = useCase.findInstance(top);
+    // (10, 0, 0) turned 90 degrees about Y points along +Z.
+    expectNear(uc->position, {1, 2, 13});
+    EXPECT_EQ(uc->rotation, Vector3(0, 90, 0));
+    ObjectInstance* sub = subDiagram.findInstance(uc); // offset (0, -20, 0) at scale 0.5
+    expectNear(sub->position, {1, -8, 13});
+}
+
+TEST_F(InstanceTree, MovingCarriesSubDiagramsUnlessKept)
+{
+    ObjectInstance* top = place({0, 0, 0});
+    ObjectInstance* uc = useCase.findInstance(top);
+    ObjectInstance* sub = subDiagram.findInstance(uc);
+    ObjectInstance* c = cls.findInstance(sub);
+
+    expectNear(sub->position, {10, -10, 0});
+    useCase.moveInstance(top, {15, 0, 0});
+    expectNear(uc->position, {15, 0, 0});
+    expectNear(sub->position, {15, -10, 0}); // carried along by (5, 0, 0)
+    expectNear(c->position, {15.2f, -10, 0}); // re-laid from its offset
+    EXPECT_GT(useCase.updates, 0);
+
+    useCase.moveInstance(top, {25, 0, 0}, true);
+    expectNear(uc->position, {25, 0, 0});
+    expectNear(sub->position, {15, -10, 0}); // kept
+
+    // Moving the diagram re-lays its elements from their offsets.
+    diagram.moveInstance(nullptr, {0, 5, 0});
+    expectNear(top->position, {0, 5, 0});
+    expectNear(uc->position, {10, 5, 0});
+
+    // No instance below the given parent: nothing happens.
+    ObjectInstance stranger;
+    useCase.moveInstance(&stranger, {99, 0, 0});
+    expectNear(uc->position, {10, 5, 0});
+}
+
+TEST_F(InstanceTree, VisibilitySpreadsDownAndStopsAtElements)
+{
+    ObjectInstance* top = place({0, 0, 0});
+    ObjectInstance* uc = useCase.findInstance(top);
+    ObjectInstance* sub = subDiagram.findInstance(uc);
+    ObjectInstance* c = cls.findInstance(sub);
+    ObjectInstance* a = attribute.findInstance(c);
+    IUObject::setInstanceVisible(sub, true);
+    EXPECT_TRUE(c->visible); // showing a diagram shows its elements
+    EXPECT_FALSE(a->visible); // but not their members
+    IUObject::setInstanceVisible(c, true);
+    EXPECT_TRUE(c->visible);
+    EXPECT_FALSE(a->visible); // showing an element stops at it
+    IUObject::setInstanceVisible(a, true);
+
+    IUObject::setInstanceVisible(top, false);
+    for (ObjectInstance* i : {top, uc, sub, c, a})
+        EXPECT_FALSE(i->visible);
+    IUObject::setInstanceVisible(top, true);
+    EXPECT_TRUE(uc->visible);
+    EXPECT_FALSE(sub->visible);
+}
+
+TEST_F(InstanceTree, LookUps)
+{
+    ObjectInstance* first = place({0, 0, 0});
+    ObjectInstance* second = place({100, 0, 0});
+    EXPECT_EQ(diagram.instanceAt(0), second); // newest first
+    EXPECT_EQ(diagram.instanceAt(1), first);
+    EXPECT_EQ(diagram.instanceAt(2), nullptr);
+    EXPECT_EQ(diagram.instanceAt(-1), nullptr);
+    EXPECT_EQ(useCase.findInstance(first)->parent, first);
+    EXPECT_EQ(useCase.findInstance(nullptr), nullptr);
+    EXPECT_EQ(diagram.instanceAtPosition({100, 0, 0}), second);
+    EXPECT_EQ(diagram.instanceAtPosition({100, 0, 0.001f}), nullptr);
+    EXPECT_EQ(std::ranges::distance(diagram.instances()), 2);
+}
+
+TEST(IUObject, NeverNestsAnObjectInsideItsOwnInstance)
+{
+    // A class that owns a sub-diagram on which the class itself appears.
+    QTree tree;
+    TestObject cls(ObjectType::Class), sub(ObjectType::ClassDiagram);
+    cls.addChild(&sub, {0, -10, 0}, {});
+    sub.addChild(&cls, {1, 0, 0}, {});
+    ObjectInstance* top = cls.createInstance({}, {}, 0, 1, nullptr);
+    cls.createChildInstances(tree, top);
+    EXPECT_EQ(cls.instanceCount(), 1u);
+    EXPECT_EQ(sub.instanceCount(), 1u);
+    cls.releaseLinks();
+    sub.releaseLinks();
+}
+
+TEST(IUObject, Lines)
+{
+    TestObject o;
+    ObjectInstance a, b;
+    o.addLines(&a);
+    o.addLines(&a);
+    EXPECT_EQ(o.lineInstances.size(), 1u);
+    o.removeLines(&b);
+    EXPECT_EQ(o.lineInstances.size(), 1u);
+    EXPECT_TRUE(o.hasLines(&a));
+    o.addLines(&b);
+    o.removeLines(&a);
+    EXPECT_FALSE(o.hasLines(&a));
+    EXPECT_TRUE(o.hasAnyLines());
+    o.clearLines();
+    EXPECT_FALSE(o.hasAnyLines());
+}
+
+TEST(IUObject, ApplyAndUpdateInstance)
+{
+    TestObject o(ObjectType::Actor);
+    ObjectInstance parent;
+    ObjectInstance* i = o.createInstance({1, 2, 3}, {4, 5, 6}, 7, 2, nullptr);
+    i->color = {0.1f, 0.2f, 0.3f};
+    i->alpha = 0.5f;
+    i->parent = &parent;
+    o.linesDrawnThisFrame = true;
+    o.updateInstance(i);
+    EXPECT_EQ(o.position, Vector3(1, 2, 3));
+    EXPECT_EQ(o.rotation, Vector3(4, 5, 6));
+    EXPECT_EQ(o.distance, 7);
+    EXPECT_EQ(o.scale, 2);
+    EXPECT_EQ(o.alpha, 0.5f);
+    EXPECT_EQ(o.color, Color(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(o.parentInstance, &parent);
+    EXPECT_EQ(o.currentInstance, i);
+    EXPECT_FALSE(o.linesDrawnThisFrame);
+    o.updateInstance(nullptr); // ignored
+    EXPECT_EQ(o.currentInstance, i);
+    o.releaseLinks();
+}
+
+TEST(IUObject, PickIsADiscInTheObjectPlane)
+{
+    Camera camera;
+    camera.position = {0, 0, 200};
+    camera.update(0);
+    TestObject o(ObjectType::UseCase);
+    o.setCamera(&camera);
+    o.size = 1;
+    o.scale = 1;
+    // In camera coordinates (z forward) a ray to (x, 0, 0) at 200 units is (x / 200, 0, 1).
+    // The disc reaches sqrt(2) * 0.375 = 0.530 from the centre.
+    struct Case {
+        float x, y;
+        bool hit;
+    };
+    const Case cases[] = {{0, 0, true}, {0.53f, 0, true}, {0.54f, 0, false}, {0.37f, 0.37f, true},
+                          {0.38f, 0.38f, false}, {-0.53f, 0, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(o.pick({c.x / 200, c.y / 200, 1}), c.hit) << c.x << "," << c.y;
+
+    // Scaled and moved objects, and a camera turned to look along +X.
+    o.scale = 2;
+    EXPECT_TRUE(o.pick({1.0f / 200, 0, 1}));
+    camera.position = {-100, 0, 0};
+    camera.direction = {1, 0, 0};
+    o.rotation = {0, -90, 0}; // the disc faces the camera
+    EXPECT_TRUE(o.pick({0, 0, 1}));
+    EXPECT_FALSE(o.pick({0.02f, 0, 1}));
+}
+
+TEST(IUObject, LogLines)
+{
+    test::TempDir dir;
+    test::FakeClock clock;
+    ActionLog log(clock);
+    log.open(dir.file("log.txt"));
+    Space space;
+    space.log = &log;
+
+    TestObject named(ObjectType::Class, "Asiakas"), unnamed(ObjectType::Package);
+    ObjectInstance* plain = named.createInstance({}, {}, 0, 1, nullptr);
+    ObjectInstance* labelled = named.createInstance({}, {}, 0, 1, nullptr);
+    labelled->label = "tilaus:Tilaus";
+    ObjectInstance* anonymous = unnamed.createInstance({}, {}, 0, 1, nullptr);
+
+    named.logAction(plain, Action::ZoomIn, &space, CommandSource::Mouse);
+    named.logAction(labelled, Action::Blink, &space, CommandSource::ContextMenu);
+    unnamed.logAction(anonymous, 99, &space, 12);
+    log.flush();
+    EXPECT_EQ(test::readFile(dir.file("log.txt")),
+              "00:00:00 - Logi avattu : 00.01.1900 kello 00:00\r\n"
+              "00:00:00 - Asiakas<luokka> - zoom in - hiiren komento\r\n"
+              "00:00:00 - tilaus:Tilaus<luokka> - vilkuta - contextmenu komento\r\n"
+              "00:00:00 - Tuntematon objekti<paketti> - tuntematon toiminto - ei tiedossa\r\n");
+    named.releaseLinks();
+    unnamed.releaseLinks();
+}
+
+} // namespace
+} // namespace talmo
