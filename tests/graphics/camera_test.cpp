@@ -6,17 +6,13 @@
 
 #include <cmath>
 
+#include "support/expectnear.h"
 #include "support/osmesacontext.h"
 
 namespace talmo {
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 Camera cameraAt(Vector3 position)
 {

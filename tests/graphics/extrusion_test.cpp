@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/expectnear.h"
 #include "support/osmesacontext.h"
 
 namespace talmo {
@@ -12,12 +13,7 @@ namespace {
 
 using test::FeedbackPrimitive;
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 float radius(const Vector3& p)
 {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/graphicsfixture.h"
 #include "support/osmesacontext.h"
 #include "support/recordingmessagebox.h"
 
@@ -65,24 +66,13 @@ struct Coverage {
 // One GL context and one built Graphics for all tests of this file: building the font
 // is the costly part. Display lists of several primitives cannot be watched in feedback mode
 // (Mesa drops or crashes on them), so what the shapes and glyphs draw is read from pixels.
-class GraphicsTest : public testing::Test {
+constexpr int canvas = 400;
+
+class GraphicsTest : public test::GraphicsFixture<canvas> {
 protected:
-    static void SetUpTestSuite()
-    {
-        gl = new test::OsMesaContext(canvas, canvas);
-        graphics = new Graphics;
-        graphics->init();
-    }
-    static void TearDownTestSuite()
-    {
-        graphics->release();
-        delete graphics;
-        delete gl;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(gl->valid());
-        ASSERT_TRUE(graphics->hasFont());
+        GraphicsFixture::SetUp();
         gl->useObjectSpace(extent);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CW);
@@ -116,11 +106,8 @@ protected:
         return points;
     }
 
-    static constexpr int canvas = 400;
     static constexpr float extent = 2.5f;
     static constexpr float pixel = 2 * extent / canvas;
-    static inline test::OsMesaContext* gl = nullptr;
-    static inline Graphics* graphics = nullptr;
 };
 
 TEST_F(GraphicsTest, RodSpansTheSegment)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expectnear.h"
 #include "support/osmesacontext.h"
 #include "support/testobjects.h"
 #include "uml/umlcodes.h"
@@ -11,12 +12,7 @@ namespace {
 
 using test::TestObject;
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 TestObject* addObject(Space& space, int type, const char* name, const char* key = nullptr)
 {

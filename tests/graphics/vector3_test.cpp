@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "support/expectnear.h"
+
 namespace talmo {
 namespace {
 
@@ -11,9 +13,7 @@ constexpr float eps = 1e-5f;
 
 void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = eps)
 {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    test::expectNear(actual, expected, tolerance);
 }
 
 // The difference of two angles in degrees, folded into [-180, 180): atan2 of a negative

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/graphics.h"
-#include "support/osmesacontext.h"
+#include "support/graphicsfixture.h"
 #include "support/testobjects.h"
 #include "uml/umlcodes.h"
 
@@ -13,22 +13,11 @@ namespace {
 using test::CountingRelation;
 using test::TestObject;
 
-class DrawPrologue : public testing::Test {
+class DrawPrologue : public test::GraphicsFixture<100> {
 protected:
-    static void SetUpTestSuite()
-    {
-        gl = new test::OsMesaContext(100, 100);
-        graphics = new Graphics;
-        graphics->init();
-    }
-    static void TearDownTestSuite()
-    {
-        graphics->release();
-        delete graphics;
-        delete gl;
-    }
     void SetUp() override
     {
+        GraphicsFixture::SetUp();
         for (TestObject* o : {&first, &second, &a, &b})
             o->setGraphics(graphics);
         d1 = first.createInstance({0, 0, 0}, {}, 0, 1, nullptr);
@@ -53,8 +42,6 @@ protected:
         object.draw();
     }
 
-    static inline test::OsMesaContext* gl = nullptr;
-    static inline Graphics* graphics = nullptr;
     TestObject first{ObjectType::ClassDiagram}, second{ObjectType::ClassDiagram};
     TestObject a{ObjectType::Class, "A"}, b{ObjectType::Class, "B"};
     ObjectInstance *d1, *d2, *a1, *a2, *b1;

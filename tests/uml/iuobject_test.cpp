@@ -5,6 +5,7 @@
 #include "actionlog/actionlog.h"
 #include "graphics/qtree.h"
 #include "graphics/space.h"
+#include "support/expectnear.h"
 #include "support/fakeclock.h"
 #include "support/tempdir.h"
 #include "support/testobjects.h"
@@ -16,12 +17,7 @@ namespace {
 using test::CountingRelation;
 using test::TestObject;
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 TEST(IUObject, AddChildLinksWithFactorAndRelation)
 {
