@@ -208,15 +208,9 @@ void Graphics::centerText(const char* text)
     glTranslatef(-textWidth(text) * 0.5f, 0.0f, 0.0f);
 }
 
-void Graphics::drawRod(Vector3 from, Vector3 to, float thickness)
+void Graphics::alignWith(Vector3 d)
 {
-    Vector3 d = to - from;
-    const Vector3 middle = (to + from) * 0.5f;
-    const float length = d.length();
-
-    glPushMatrix();
     d.normalize();
-    glTranslatef(middle.x, middle.y, middle.z);
     const float heading = d.angleY();
     glRotatef(heading, 0.0f, 1.0f, 0.0f);
     d.rotateY(heading);
@@ -225,6 +219,17 @@ void Graphics::drawRod(Vector3 from, Vector3 to, float thickness)
     d.rotateX(-tilt);
     const float roll = d.angleZ() + 90.0f;
     glRotatef(roll, 0.0f, 0.0f, 1.0f);
+}
+
+void Graphics::drawRod(Vector3 from, Vector3 to, float thickness)
+{
+    const Vector3 d = to - from;
+    const Vector3 middle = (to + from) * 0.5f;
+    const float length = d.length();
+
+    glPushMatrix();
+    glTranslatef(middle.x, middle.y, middle.z);
+    alignWith(d);
     glScalef(0.125f * thickness, length, 0.125f * thickness);
     glColor3f(color.r, color.g, color.b);
     rod.draw();

@@ -57,6 +57,9 @@ public:
     // Moves the origin left by half the width, so that the text drawn next is centred.
     void centerText(const char* text);
 
+    // Turns the current matrix so that its local -Y axis points along the direction, with
+    // the roll the rods use.
+    static void alignWith(Vector3 direction);
     void drawRod(Vector3 from, Vector3 to, float thickness);
     void drawDashedRod(Vector3 from, Vector3 to, float thickness);
     void drawDashedRodScaled(Vector3 from, Vector3 to, float factor);

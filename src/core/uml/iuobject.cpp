@@ -117,19 +117,38 @@ void IUObject::drawLines()
 
 // --- Picking --------------------------------------------------------------------------------
 
+Vector3 IUObject::rayToWorld(const Vector3& ray) const
+{
+    Vector3 r(ray.x, ray.y, -ray.z);
+    const Vector3 view = m_camera->direction;
+    const Vector3 angles = Vector3(-view.z, view.y, -view.x).getAngles();
+    r.rotateX(angles.z);
+    r.rotateY(angles.y);
+    return r;
+}
+
+void IUObject::drawHitMarker(const Vector3& point, bool rotated, float radius) const
+{
+    if (!m_graphics)
+        return;
+    glPushMatrix();
+    glTranslatef(point.x, point.y, point.z);
+    m_graphics->setColor(0.6f, 0.6f, 0.6f);
+    if (rotated) {
+        glRotatef(rotation.x, 1, 0, 0);
+        glRotatef(rotation.y, 0, 1, 0);
+        glRotatef(rotation.z, 0, 0, 1);
+    }
+    m_graphics->drawSphere(radius);
+    glPopMatrix();
+}
+
 bool IUObject::pick(const Vector3& ray)
 {
     if (!m_camera)
         return false;
-    const Vector3 eye = m_camera->position;
-    const Vector3 view = m_camera->direction;
-
-    Vector3 d = eye - position;
-    Vector3 r(ray.x, ray.y, -ray.z);
-    // Into world space: by the angles of the view direction.
-    const Vector3 angles = Vector3(-view.z, view.y, -view.x).getAngles();
-    r.rotateX(angles.z);
-    r.rotateY(angles.y);
+    Vector3 d = m_camera->position - position;
+    Vector3 r = rayToWorld(ray);
     // Into the object's frame.
     for (Vector3* v : {&d, &r}) {
         v->rotateZ(-rotation.z);
@@ -144,20 +163,10 @@ bool IUObject::pick(const Vector3& ray)
     if (h.x * h.x + h.y * h.y > 2.0f * reach * reach)
         return false;
 
-    if (m_graphics) {
-        h.rotateX(rotation.x);
-        h.rotateY(rotation.y);
-        h.rotateZ(rotation.z);
-        glPushMatrix();
-        const Vector3 marker = position + h;
-        glTranslatef(marker.x, marker.y, marker.z);
-        m_graphics->setColor(0.6f, 0.6f, 0.6f);
-        glRotatef(rotation.x, 1, 0, 0);
-        glRotatef(rotation.y, 0, 1, 0);
-        glRotatef(rotation.z, 0, 0, 1);
-        m_graphics->drawSphere(0.25f * size * scale);
-        glPopMatrix();
-    }
+    h.rotateX(rotation.x);
+    h.rotateY(rotation.y);
+    h.rotateZ(rotation.z);
+    drawHitMarker(position + h, true, 0.25f * size * scale);
     return true;
 }
 

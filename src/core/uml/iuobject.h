@@ -118,6 +118,10 @@ public:
     ObjectInstance* currentInstance = nullptr;
 
 protected:
+    // The mouse ray (camera coordinates, z forward) turned into a world direction.
+    Vector3 rayToWorld(const Vector3& ray) const;
+    // The grey sphere that marks where the ray hit.
+    void drawHitMarker(const Vector3& point, bool rotated, float radius) const;
     // The first instance whose parent is the given one; with none, the first top-level instance.
     ObjectInstance* instanceBelow(const ObjectInstance* parent) const;
     void drawRelations();

@@ -1,0 +1,458 @@
+#include "uml/iuodiagram.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "graphics/graphics.h"
+#include "graphics/space.h"
+#include "uml/umlcodes.h"
+#include "uml/uousecase.h"
+
+namespace talmo {
+
+namespace {
+
+Vector3 rotated(Vector3 v, const Vector3& angles)
+{
+    v.rotateX(angles.x);
+    v.rotateY(angles.y);
+    v.rotateZ(angles.z);
+    return v;
+}
+
+// Undoes a rotation applied about X, then Y, then Z.
+void unrotate(const Vector3& angles)
+{
+    glRotatef(angles.z, 0, 0, -1);
+    glRotatef(angles.y, 0, -1, 0);
+    glRotatef(angles.x, -1, 0, 0);
+}
+
+// Calls visit(instance) for every sub-diagram instance of every use case standing on the
+// diagram instance.
+template <typename Visit>
+void forEachUseCaseSubDiagram(const ObjectInstance* diagram, const Visit& visit)
+{
+    if (!diagram)
+        return;
+    for (const ChildLink& element : diagram->owner->children()) {
+        if (element.child->type() != ObjectType::UseCase)
+            continue;
+        ObjectInstance* useCase = element.child->findInstance(diagram);
+        if (!useCase)
+            continue;
+        for (const ChildLink& sub : element.child->children())
+            if (isDiagramType(sub.child->type()))
+                if (ObjectInstance* instance = sub.child->findInstance(useCase))
+                    visit(sub.child, instance);
+    }
+}
+
+} // namespace
+
+void startMove(Space* space, ObjectInstance* instance, Vector3 offset, float duration, bool hideWhenDone)
+{
+    if (!space || !instance)
+        return;
+    const Vector3 offsets[2] = {{0, 0, 0}, offset};
+    space->addMove(instance, false, offsets, 2, duration, hideWhenDone);
+}
+
+void startResize(Space* space, ObjectInstance* instance, float target, float duration)
+{
+    if (!space || !instance)
+        return;
+    const float sizes[2] = {instance->scale, target};
+    space->addSize(instance, false, sizes, 2, duration, false);
+}
+
+ObjectInstance* topLevelAncestor(ObjectInstance* instance)
+{
+    while (instance && instance->parent)
+        instance = instance->parent;
+    return instance;
+}
+
+IUODiagram::IUODiagram()
+{
+    size = 50.0f;
+    alpha = 0.2f;
+}
+
+void IUODiagram::updateInstance(ObjectInstance* instance)
+{
+    if (!instance)
+        return;
+    m_closeHover = instance->closeHover;
+    m_minimiseHover = instance->minimiseHover;
+    m_minimised = instance->minimised;
+    m_maximised = instance->maximised;
+    m_maximiseHover = instance->maximiseHover;
+    IUObject::updateInstance(instance);
+}
+
+void IUODiagram::drawBody()
+{
+    m_graphics->drawSquare(size);
+}
+
+void IUODiagram::draw()
+{
+    IUObject::draw();
+    if (!m_graphics)
+        return;
+    Graphics& g = *m_graphics;
+    float titleScale = 1.0f;
+    if (m_name) {
+        const float width = g.textWidth(m_name);
+        if (width > 45.0f)
+            titleScale = 45.0f / width;
+    }
+
+    // The link to the element the sub-diagram hangs from, from the middle of the top edge.
+    if (parentInstance) {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        g.setAlpha(0.25f);
+        glDepthMask(GL_FALSE);
+        g.setColor(0.4f, 0.4f, 0.4f);
+        if (parentLinesFlag) {
+            const float rx = rotation.x * Vector3::degreesToRadians;
+            const Vector3 topEdge = position + Vector3(0, halfSize * std::cos(rx), halfSize * std::sin(rx)) * scale;
+            g.drawRod(topEdge, parentInstance->position, scale);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    glPushMatrix();
+    glEnable(GL_LIGHTING);
+    applyTransform();
+    glScalef(scale, scale, scale);
+    glDepthMask(GL_FALSE);
+    g.setColor(color.r, color.g, color.b);
+    drawBody();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+
+    // The buttons stand upright at the right end of the title bar.
+    glPushMatrix();
+    glTranslatef(23, 25, 0.1f);
+    unrotate(rotation);
+    glTranslatef(0, 2, 0);
+    if (!parentInstance || (plainCloseWhenMaximised() && m_maximised))
+        g.drawButton(2, {});
+    else
+        g.drawCrossButton(2, {}, m_closeHover);
+    glTranslatef(-4, 0, 0);
+    g.drawSquareButton(2, {}, m_maximiseHover, m_maximised);
+    glTranslatef(-4, 0, 0);
+    g.drawBarButton(2, {}, m_minimiseHover, m_minimised);
+    glPopMatrix();
+
+    // The title, shrunk to fit the bar.
+    glTranslatef(0, 25, 0);
+    unrotate(rotation);
+    glPushMatrix();
+    glTranslatef(-21, 0.75f, 0);
+    glScalef(4 * titleScale, 4 * titleScale, 2);
+    g.setColor(0, 0, 0);
+    if (m_name)
+        g.drawText("%s", m_name);
+    glPopMatrix();
+
+    glEnable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glPushMatrix();
+    glTranslatef(-6, 2, 0);
+    glScalef(38, 4, 1);
+    g.setAlpha(0.75f);
+    g.setColor(color.r, color.g, color.b);
+    g.drawSquare(1);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+bool IUODiagram::pick(const Vector3& ray)
+{
+    ObjectInstance* instance = currentInstance;
+    if (instance)
+        instance->closeHover = instance->maximiseHover = instance->minimiseHover = false;
+    if (!m_camera)
+        return false;
+    const float s = scale;
+    Vector3 d = m_camera->position - position;
+    Vector3 r = rayToWorld(ray);
+
+    // The title bar faces +z whatever the plane's tilt.
+    const Vector3 barCentre = rotated({0, halfSize * s, 0}, rotation) + Vector3(0, 2 * s, 0);
+    if (r.z != 0.0f) {
+        const Vector3 q = d - barCentre;
+        const float k = -q.z / r.z;
+        const Vector3 h = q + r * k;
+        if (std::abs(h.x) < halfSize * s && std::abs(h.y) < 2 * s) {
+            if (instance) {
+                instance->closeHover = h.x > 21 * s && h.x < 25 * s;
+                instance->maximiseHover = h.x > 17 * s && h.x < 21 * s;
+                instance->minimiseHover = h.x > 13 * s && h.x < 17 * s;
+            }
+            pickPoint = position + barCentre + h;
+            drawHitMarker(pickPoint, false, 0.25f * s);
+            return true;
+        }
+    }
+
+    // The plane, in the diagram's frame.
+    for (Vector3* v : {&d, &r}) {
+        v->rotateZ(-rotation.z);
+        v->rotateY(-rotation.y);
+        v->rotateX(-rotation.x);
+    }
+    if (r.z == 0.0f)
+        return false;
+    const float k = -d.z / r.z;
+    const Vector3 h = d + r * k;
+    if (std::abs(h.x) < halfSize * s && std::abs(h.y) < halfSize * s) {
+        pickPoint = position + rotated(h, rotation);
+        drawHitMarker(pickPoint, true, 0.25f * s);
+        return true;
+    }
+    return false;
+}
+
+void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
+{
+    if (!instance)
+        return;
+    const Vector3 eye = m_camera ? m_camera->position : Vector3();
+    const Vector3 view = m_camera ? m_camera->direction : Vector3(0, 0, -1);
+
+    switch (command) {
+    case Command::Show:
+        if (instance->closeHover) {
+            if (instance->parent) {
+                close(instance, target);
+                logAction(instance, Action::Close, target, source);
+            }
+        } else if (instance->minimiseHover) {
+            if (!instance->minimised)
+                return;
+            logAction(instance, Action::Minimise, target, source);
+            instance->maximised = false;
+            swapWithLarge(instance, target);
+            startResize(target, instance, 1.0f);
+            startMove(target, instance, {0, 0, 0});
+            instance->minimised = !instance->minimised;
+        } else if (instance->maximiseHover) {
+            if (instance->maximised) {
+                restore(instance, target);
+            } else {
+                logAction(instance, Action::Maximise, target, source);
+                maximise(instance, target);
+            }
+            instance->maximised = !instance->maximised;
+            // Classes and actors fold their members and lay them out for the new orientation.
+            for (const ChildLink& link : children()) {
+                const int type = link.child->type();
+                if (type != ObjectType::Class && type != ObjectType::Actor)
+                    continue;
+                ObjectInstance* element = link.child->findInstance(instance);
+                if (!element)
+                    continue;
+                setInstanceVisible(element, false);
+                element->visible = true;
+                element->minimised = true;
+                link.child->updateInstance(element);
+            }
+        } else if (m_camera) {
+            // Zoom in halfway to the picked point's depth.
+            const float t = (pickPoint - eye).dot(view);
+            m_camera->flyTo(eye, pickPoint - view * (0.5f * t), 1.0f);
+            logAction(instance, Action::ZoomIn, target, source);
+        }
+        break;
+    case Command::Back:
+        if (m_camera) {
+            m_camera->flyTo(eye, eye - view * (1.5f * (pickPoint - eye).length()), 1.0f);
+            logAction(instance, Action::ZoomOut, target, source);
+        }
+        break;
+    case Command::Lines:
+        toggleLines(instance, target, source);
+        break;
+    default:
+        break;
+    }
+}
+
+void IUODiagram::toggleLines(ObjectInstance* instance, Space* target, int source)
+{
+    if (hasLines(instance)) {
+        removeLines(instance);
+        logAction(instance, Action::LinesOff, target, source);
+    } else {
+        addLines(instance);
+        logAction(instance, Action::LinesOn, target, source);
+    }
+}
+
+void IUODiagram::liftAround(ObjectInstance* instance, Space* target, float dy)
+{
+    const bool otherMaximised = otherSubDiagramMaximised(instance);
+    if (!otherMaximised)
+        startMove(target, topLevelAncestor(instance), {0, dy, 0});
+    if (!instance->parent) {
+        forEachUseCaseSubDiagram(instance, [&](IUObject*, ObjectInstance* sub) {
+            startMove(target, sub, {0, -dy, 0});
+        });
+    } else if (!otherMaximised) {
+        forEachUseCaseSubDiagram(instance->parent->parent, [&](IUObject*, ObjectInstance* sub) {
+            if (!sub->minimised)
+                startMove(target, sub, {0, -dy, 0});
+        });
+    }
+}
+
+void IUODiagram::restore(ObjectInstance* instance, Space* target)
+{
+    instance->rotation = {tilt, 0, 0};
+    moveInstance(instance->parent, instance->position);
+    liftAround(instance, target, -25.0f);
+}
+
+void IUODiagram::maximise(ObjectInstance* instance, Space* target)
+{
+    if (instance->minimised) {
+        instance->minimised = false;
+        swapWithLarge(instance, target);
+        instance->maximised = false;
+        startResize(target, instance, 1.0f);
+        return;
+    }
+    // Upright in front of the camera; the elements turn with it, the sub-diagrams stay.
+    instance->rotation = {0, 0, 0};
+    moveInstance(instance->parent, instance->position, true);
+    if (m_camera)
+        m_camera->flyTo(m_camera->position, instance->position + Vector3(0, 2, 70), 1.0f);
+    liftAround(instance, target, 25.0f);
+}
+
+void IUODiagram::swapWithLarge(ObjectInstance* small, Space* target)
+{
+    ObjectInstance* element = small->parent;
+    if (!element)
+        return;
+    ObjectInstance* large = nullptr;
+    for (const ChildLink& link : element->owner->children()) {
+        if (!isDiagramType(link.child->type()))
+            continue;
+        ObjectInstance* candidate = link.child->findInstance(element);
+        if (candidate && !candidate->minimised && candidate != small) {
+            large = candidate;
+            break;
+        }
+    }
+    if (!large || large->maximised)
+        return;
+    if (!large->busy)
+        startMove(target, large, small->position - large->position);
+    large->minimised = true;
+    large->maximised = false;
+    large->rotation = {tilt, 0, 0};
+    const float sizes[2] = {large->scale, small->scale};
+    if (target)
+        target->addSize(large, false, sizes, 2, 1.0f, false);
+    startMove(target, small, large->position - small->position);
+}
+
+void IUODiagram::close(ObjectInstance* sub, Space* target, bool promoteSibling)
+{
+    ObjectInstance* element = sub->parent;
+    if (!element || sub->maximised)
+        return;
+
+    // A use case diagram first closes the sub-diagrams its own use cases have open.
+    if (m_type == ObjectType::UseCaseDiagram) {
+        for (const ChildLink& link : children())
+            if (link.child->type() == ObjectType::UseCase)
+                if (ObjectInstance* useCase = link.child->findInstance(sub))
+                    link.child->handleCommand(useCase, Command::Back, target, CommandSource::Diagram);
+    }
+
+    // Closing the large one brings a small sibling to the large place.
+    bool promoted = false;
+    if (!sub->minimised && promoteSibling) {
+        for (const ChildLink& link : element->owner->children()) {
+            if (!isDiagramType(link.child->type()))
+                continue;
+            ObjectInstance* sibling = link.child->findInstance(element);
+            if (!sibling || sibling == sub || !sibling->minimised || !sibling->visible)
+                continue;
+            // Only the minimise button counts, whatever the last pick left on the others.
+            sibling->closeHover = sibling->maximiseHover = false;
+            sibling->minimiseHover = true;
+            sub->busy = true;
+            handleCommand(sibling, Command::Show, target, CommandSource::Diagram);
+            sub->busy = false;
+            promoted = true;
+            break;
+        }
+    }
+
+    // Home: below the element, where the sub-diagram hangs when closed.
+    if (const ChildLink* link = element->owner->findChildLink(this)) {
+        const Vector3 home = element->position + rotated(link->offset, element->rotation) * element->scale;
+        startMove(target, sub, home - sub->position, 0.5f, true);
+        startResize(target, sub, element->scale * link->factor, 0.5f);
+    }
+    if (promoted)
+        return;
+
+    bool last = true;
+    for (const ChildLink& link : element->owner->children()) {
+        if (link.child == this || !isDiagramType(link.child->type()))
+            continue;
+        const ObjectInstance* other = link.child->findInstance(element);
+        if (other && other->visible && !other->busy)
+            last = false;
+    }
+    if (!otherSubDiagramOpen(sub)) {
+        // Undo the lift made when the sub-diagrams were opened.
+        ObjectInstance* top = element->parent;
+        while (top && top->parent && top->parent->parent)
+            top = top->parent->parent;
+        startMove(target, top, {0, -40, 0});
+    }
+    if (last) {
+        element->subDiagramsOpen = false;
+        if (auto* useCase = dynamic_cast<UOUseCase*>(element->owner))
+            useCase->shiftNeighbours(element, false, target);
+    }
+}
+
+bool IUODiagram::otherSubDiagramOpen(const ObjectInstance* instance) const
+{
+    if (!instance || !instance->parent)
+        return false;
+    bool open = false;
+    forEachUseCaseSubDiagram(instance->parent->parent, [&](IUObject* diagram, ObjectInstance* sub) {
+        if (diagram != this && sub->visible && !sub->busy)
+            open = true;
+    });
+    return open;
+}
+
+bool IUODiagram::otherSubDiagramMaximised(const ObjectInstance* instance) const
+{
+    if (!instance || !instance->parent)
+        return false;
+    bool maximised = false;
+    forEachUseCaseSubDiagram(instance->parent->parent, [&](IUObject* diagram, ObjectInstance* sub) {
+        if (diagram != this && sub->maximised)
+            maximised = true;
+    });
+    return maximised;
+}
+
+} // namespace talmo

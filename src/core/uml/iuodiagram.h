@@ -1,0 +1,64 @@
+// A diagram of the space: a translucent 50 by 50 plane with an upright title bar (name,
+// minimise, maximise and close buttons). Sub-diagrams hang below a use case or class and
+// move between a large, a small and a maximised place with animations.
+#pragma once
+
+#include "uml/iuobject.h"
+
+namespace talmo {
+
+class IUODiagram : public IUObject {
+public:
+    // The plane's half-size and the tilt of an opened sub-diagram.
+    static constexpr float halfSize = 25.0f;
+    static constexpr float tilt = -55.0f;
+
+    IUODiagram();
+
+    void draw() override;
+    // The title bar (with the button hover zones) first, then the plane.
+    bool pick(const Vector3& ray) override;
+    void updateInstance(ObjectInstance* instance) override;
+    void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
+
+    // Closes a sub-diagram instance: home below its element, hidden on arrival. Closing the
+    // large one brings a small sibling to its place, unless all are being closed together.
+    void close(ObjectInstance* instance, Space* space, bool promoteSibling = true);
+    // Exchanges a minimised sub-diagram with its large sibling.
+    void swapWithLarge(ObjectInstance* instance, Space* space);
+    void maximise(ObjectInstance* instance, Space* space);
+    // Another use case's sub-diagram on the diagram two levels up is open (visible, not moving).
+    bool otherSubDiagramOpen(const ObjectInstance* instance) const;
+    // ... or maximised.
+    bool otherSubDiagramMaximised(const ObjectInstance* instance) const;
+
+    Vector3 pickPoint; // where the last pick hit the title bar or the plane
+
+protected:
+    // Draws the body in the diagram's frame (the plane; a package draws a cube).
+    virtual void drawBody();
+    // Whether a maximised sub-diagram shows a plain button in place of the close cross.
+    virtual bool plainCloseWhenMaximised() const { return true; }
+
+    void restore(ObjectInstance* instance, Space* space);
+    // Lifts (or lowers) the diagrams around a maximised (or restored) one.
+    void liftAround(ObjectInstance* instance, Space* space, float dy);
+    void toggleLines(ObjectInstance* instance, Space* space, int source);
+
+    // The display flags of the current instance, taken at updateInstance.
+    bool m_closeHover = false;
+    bool m_minimiseHover = false;
+    bool m_minimised = false;
+    bool m_maximised = false;
+    bool m_maximiseHover = false;
+};
+
+// A move animation of one instance by an offset, over a second.
+void startMove(Space* space, ObjectInstance* instance, Vector3 offset, float duration = 1.0f,
+               bool hideWhenDone = false);
+// A size animation of one instance from its scale to a target, over a second.
+void startResize(Space* space, ObjectInstance* instance, float target, float duration = 1.0f);
+// The instance at the top of the tree above an instance (itself when it has no parent).
+ObjectInstance* topLevelAncestor(ObjectInstance* instance);
+
+} // namespace talmo

@@ -1,0 +1,57 @@
+#include "uml/uoactor.h"
+
+#include <GL/gl.h>
+
+#include "graphics/graphics.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+
+UOActor::UOActor()
+{
+    setType(ObjectType::Actor);
+    size = 5.0f;
+}
+
+void UOActor::draw()
+{
+    IUObject::draw();
+    if (!m_graphics)
+        return;
+    Graphics& g = *m_graphics;
+    glPushMatrix();
+    applyTransform();
+    glScalef(scale, scale, scale);
+
+    glPushMatrix();
+    glTranslatef(0, 0, 0.05f);
+    g.setColor(bodyColor.r, bodyColor.g, bodyColor.b);
+    g.drawActor(size);
+    if (highlighted) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_BLEND);
+        g.setAlpha(0.55f);
+        g.setColor(0.85f, 0.85f, 0.85f);
+        glDisable(GL_LIGHTING);
+        glScalef(1.15f, 1.15f, 0.5f);
+        g.drawActor(size);
+        glEnable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+    }
+    glPopMatrix();
+
+    // The name box above the head, upright whatever the diagram's tilt.
+    g.setColor(0, 0, 0);
+    glTranslatef(0, size, 0);
+    glRotatef(rotation.x, -1, 0, 0);
+    glRotatef(rotation.z, 0, 0, -1);
+    drawLabelBox();
+    glPopMatrix();
+}
+
+bool UOActor::pick(const Vector3& ray)
+{
+    return IUObject::pick(ray) || pickLabelBox(ray);
+}
+
+} // namespace talmo

@@ -1,0 +1,220 @@
+#include "uml/uoclass.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "graphics/graphics.h"
+#include "graphics/space.h"
+#include "uml/elementcommands.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+
+UOClass::UOClass()
+{
+    setType(ObjectType::Class);
+    size = 3.0f;
+}
+
+void UOClass::applyInstance(ObjectInstance* instance)
+{
+    if (!instance)
+        return;
+    label = instance->label;
+    IUObject::applyInstance(instance);
+}
+
+bool UOClass::labelShown() const
+{
+    return label && label[0] != '\0' && label[0] != '$';
+}
+
+void UOClass::drawLabelBox()
+{
+    Graphics& g = *m_graphics;
+    glScalef(1.5f, 1.5f, 1.5f);
+    const float w = g.textWidth(m_name) * 0.5f + 0.5f;
+    float halfWidth = w, halfHeight = 0.75f;
+    if (labelShown()) {
+        // "name :" above the object name on a panel of its own.
+        const float e = g.textWidth(label) * 0.5f + 0.5f;
+        glTranslatef(0, isActor() ? e : 1.5f, 0);
+        glPushMatrix();
+        glTranslatef(0, 0.5f, 0);
+        const std::string heading = std::string(nameText()) + " :";
+        g.centerText(heading.c_str());
+        g.drawString(heading);
+        glPopMatrix();
+        glPushMatrix();
+        glTranslatef(0, -0.75f, 0);
+        g.drawPanel(e, 0.75f, color.r, color.g, color.b, 0.75f);
+        glTranslatef(0, -0.25f, 0);
+        g.centerText(label);
+        g.drawString(label);
+        glPopMatrix();
+        halfWidth = std::max(w, e);
+        halfHeight = 1.5f;
+    } else {
+        glTranslatef(0, 0.75f, 0);
+        glPushMatrix();
+        glTranslatef(0, -0.25f, 0);
+        g.centerText(nameText());
+        g.drawString(nameText());
+        glPopMatrix();
+    }
+    g.drawPanel(halfWidth, halfHeight, color.r, color.g, color.b, 0.75f);
+}
+
+void UOClass::draw()
+{
+    IUObject::draw();
+    if (!m_graphics)
+        return;
+    Graphics& g = *m_graphics;
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glScalef(scale, scale, scale);
+    if (m_children.empty()) {
+        g.setColor(0, 0, 1);
+        glPushMatrix();
+        glRotatef(rotation.x, 1, 0, 0);
+        glRotatef(rotation.y, 0, 1, 0);
+        glRotatef(rotation.z, 0, 0, 1);
+        glTranslatef(0, -scale * size - scale * 1.5f, 0);
+        g.drawPanel(3, 0.75f, 0.95f, 0.95f, 0.95f, 0.5f);
+        glTranslatef(0, -0.25f, 0);
+        g.centerText("-No Members-");
+        g.drawString("-No Members-");
+        glPopMatrix();
+    }
+    g.setColor(0, 0, 0);
+    drawLabelBox();
+    glPopMatrix();
+}
+
+bool UOClass::pick(const Vector3& ray)
+{
+    return pickLabelBox(ray);
+}
+
+bool UOClass::pickLabelBox(const Vector3& ray)
+{
+    if (!m_camera)
+        return false;
+    const float s = scale;
+    const float h = labelShown() ? 1.5f : 0.75f;
+    const float lift = isActor() ? size * s - 1.125f + 1.5f * h * s : 1.5f * h * s;
+    const Vector3 centre = position + Vector3(0, lift, 0);
+    const Vector3 d = m_camera->position - centre;
+    const Vector3 r = rayToWorld(ray);
+    if (r.z == 0.0f)
+        return false;
+    const float k = -d.z / r.z;
+    const Vector3 q = d + r * k;
+
+    float widest = m_graphics ? m_graphics->textWidth(m_name) : 0.0f;
+    if (labelShown() && m_graphics)
+        widest = std::max(widest, m_graphics->textWidth(label));
+    const float a = widest * s * 0.75f + 0.75f;
+    const float b = 1.5f * h * s;
+    if (!(std::abs(q.x) < a && std::abs(q.y) < b))
+        return false;
+    drawHitMarker(centre + q, false, s);
+    return true;
+}
+
+void UOClass::updateInstance(ObjectInstance* instance)
+{
+    if (!instance)
+        return;
+    IUObject::updateInstance(instance);
+    if (instance->busy) {
+        instance->minimised = true;
+        return;
+    }
+
+    const bool memberHasLines = std::any_of(m_children.begin(), m_children.end(),
+                                            [](const auto& link) { return link->child->hasAnyLines(); });
+    if (foldDistance * scale < distance && !memberHasLines) {
+        // Fold: the members hide inside the class.
+        instance->minimised = true;
+        const bool visible = instance->visible;
+        setInstanceVisible(instance, false);
+        instance->visible = visible;
+        for (const ChildLink& link : children())
+            if (!isDiagramType(link.child->type()))
+                link.child->moveInstance(instance, position);
+        return;
+    }
+    if (!instance->minimised)
+        return;
+
+    // Unfold: attributes from the second slot down, the operations below them.
+    int attributes = 0;
+    for (const ChildLink& link : children())
+        if (!isDiagramType(link.child->type()) && link.child->type() != ObjectType::Operation)
+            ++attributes;
+    const float s = scale;
+    int attribute = 0, operation = 0;
+    for (const ChildLink& link : children()) {
+        IUObject* member = link.child;
+        if (isDiagramType(member->type())) // sub-diagrams are not members
+            continue;
+        const float f = link.factor;
+        const float m = member->size;
+        float y;
+        if (member->type() == ObjectType::Operation)
+            y = -m * s * f * static_cast<float>(std::max(attributes, 1) + 1) - m * s * f * static_cast<float>(++operation);
+        else
+            y = -m * s * f * static_cast<float>(++attribute + 1);
+        if (isActor())
+            y += 4 * s;
+        Vector3 offset(-size * s * 0.5f - 2 * s * f, y, 0.5f * s);
+        offset.rotateX(rotation.x);
+        offset.rotateY(rotation.y);
+        offset.rotateZ(rotation.z);
+        if (ObjectInstance* placed = member->findInstance(instance)) {
+            placed->scale = s * f;
+            placed->visible = true;
+        }
+        member->moveInstance(instance, position + offset);
+    }
+    instance->minimised = false;
+}
+
+void UOClass::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
+{
+    space = target;
+    if (!instance || !m_camera)
+        return;
+    const Vector3 eye = m_camera->position;
+    const Vector3 view = m_camera->direction;
+    const Vector3 p = instance->position;
+    switch (command) {
+    case Command::Show: {
+        const float t = (p - eye).dot(view);
+        m_camera->flyTo(eye, p - view * (0.5f * t), 1.0f);
+        logAction(instance, Action::ZoomIn, target, source);
+        break;
+    }
+    case Command::Back:
+        m_camera->flyTo(eye, eye - view * (1.5f * (p - eye).length()), 1.0f);
+        logAction(instance, Action::ZoomOut, target, source);
+        break;
+    case Command::Blink:
+        blinkInstances(*this, instance, target, source);
+        break;
+    case Command::Lines:
+        if (instanceCount() == 1)
+            flashRed(*this, instance, target);
+        toggleLines(*this, instance, target, source);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace talmo

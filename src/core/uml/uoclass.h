@@ -1,0 +1,37 @@
+// A class on a diagram: a framed name box (with the object name when a sequence diagram
+// gives its appearance a label) and its attributes and operations hanging in a column
+// beside it, folded in when the camera is far.
+#pragma once
+
+#include "uml/iuobject.h"
+
+namespace talmo {
+
+class UOClass : public IUObject {
+public:
+    // Members fold in when the camera is farther than this many times the scale.
+    static constexpr float foldDistance = 150.0f;
+
+    UOClass();
+
+    void draw() override;
+    // The label box, which always faces +z.
+    bool pick(const Vector3& ray) override;
+    // Loads the instance, then folds or unfolds the members by the distance to the camera.
+    void updateInstance(ObjectInstance* instance) override;
+    void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
+    void applyInstance(ObjectInstance* instance) override;
+
+    const char* label = nullptr; // of the current instance; not owned
+
+protected:
+    // A null, empty or "$"-prefixed label is not shown.
+    bool labelShown() const;
+    void drawLabelBox();
+    bool pickLabelBox(const Vector3& ray);
+    // Extra height of the box and of the member column (actors stand taller).
+    virtual bool isActor() const { return false; }
+    const char* nameText() const { return m_name ? m_name : ""; }
+};
+
+} // namespace talmo

@@ -1,0 +1,202 @@
+#include "uml/uodsequence.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <numeric>
+#include <unordered_set>
+
+#include "graphics/graphics.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+
+UODSequence::UODSequence()
+{
+    setType(ObjectType::SequenceDiagram);
+}
+
+void UODSequence::addChild(IUObject* child, Vector3 offset, Vector3 rotation)
+{
+    if (!child)
+        return;
+    IUObject::addChild(child, offset, rotation);
+    auto lifeline = std::make_unique<SequenceLifeline>();
+    lifeline->link = m_children.back().get();
+    m_lifelines.push_back(std::move(lifeline));
+}
+
+void UODSequence::setLastLifelineName(const char* name)
+{
+    if (!m_lifelines.empty())
+        m_lifelines.back()->name = name;
+}
+
+SequenceLifeline* UODSequence::findLifeline(const char* name, const IUObject* object) const
+{
+    if (!name)
+        return nullptr;
+    for (const auto& lifeline : m_lifelines) {
+        if (object ? lifeline->participant() == object
+                   : lifeline->name && std::strcmp(lifeline->name, name) == 0)
+            return lifeline.get();
+    }
+    return nullptr;
+}
+
+void UODSequence::addMessage(const char* senderName, IUObject* sender, const char* receiverName,
+                             IUObject* receiver, const char* text, const char* returnText, int duration,
+                             bool destroyed)
+{
+    if (sender && sender == receiver)
+        return;
+    if (duration == 0)
+        duration = 1;
+    SequenceLifeline* from = findLifeline(senderName, sender);
+    SequenceLifeline* to = findLifeline(receiverName, receiver);
+    if (!to || from == to)
+        return;
+
+    auto message = std::make_unique<SequenceMessage>();
+    if (from) {
+        // A sender that was never active is first called from outside.
+        if (from->lengths.empty())
+            addMessage(nullptr, nullptr, senderName, from->participant(), nullptr, nullptr, 1, false);
+        // The call starts where the sender's activation has got to.
+        int total = std::accumulate(to->lengths.begin(), to->lengths.end(), 0);
+        total -= std::accumulate(from->lengths.begin(), from->lengths.end() - 1, 0);
+        const int gap = from->lengths.back() - total - from->baseLengths.back() + 1;
+        to->lengths.insert(to->lengths.end(), {gap, duration});
+        to->baseLengths.insert(to->baseLengths.end(), {gap, duration});
+
+        // The sender's activation, and those of the lifelines that called it, last longer.
+        std::unordered_set<const SequenceLifeline*> extended;
+        for (SequenceLifeline* active = from; active && extended.insert(active).second;) {
+            active->lengths.back() += duration + 1;
+            const SequenceMessage* latest = active->latestMessage();
+            active = latest && latest->caller ? latest->caller->receiver : nullptr;
+        }
+        message->caller = from->latestMessage();
+    } else {
+        to->lengths.insert(to->lengths.end(), {1, duration});
+        to->baseLengths.insert(to->baseLengths.end(), {1, duration});
+    }
+    to->destroyed = destroyed;
+    message->text = text;
+    message->returnText = returnText;
+    message->segment = static_cast<int>(to->lengths.size()) - 1;
+    message->receiver = to;
+    to->messages.push_back(std::move(message));
+}
+
+void UODSequence::updateInstance(ObjectInstance* instance)
+{
+    IUODiagram::updateInstance(instance);
+    if (!instance)
+        return;
+    // From the last lifeline back, so that the first one names a participant shown twice.
+    for (auto it = m_lifelines.rbegin(); it != m_lifelines.rend(); ++it)
+        if (ObjectInstance* participant = (*it)->participant()->findInstance(instance))
+            participant->label = (*it)->name;
+}
+
+void UODSequence::draw()
+{
+    IUODiagram::draw();
+    if (!m_graphics || !currentInstance)
+        return;
+    for (const auto& lifeline : m_lifelines)
+        drawLifeline(*lifeline, currentInstance);
+}
+
+void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectInstance* diagram)
+{
+    Graphics& g = *m_graphics;
+    const ObjectInstance* participant = lifeline.participant()->findInstance(diagram);
+    if (!participant)
+        return;
+    const float s = scale;
+    const Vector3 p = participant->position;
+    Vector3 c = p - Vector3(0, 2.5f * participant->scale, 0);
+    g.setColor(0.5f, 0.5f, 0.5f);
+    g.drawRod(c, p, 0.5f * s);
+
+    for (std::size_t m = 0; m < lifeline.lengths.size(); ++m) {
+        const Vector3 top = c;
+        Vector3 step(0, static_cast<float>(lifeline.lengths[m]) * 1.5f * s, 0);
+        step.rotateX(rotation.x);
+        c = top - step;
+        if (m == 0) {
+            g.setColor(0.5f, 0.5f, 0.5f);
+            g.drawRod(top, c, 0.5f * s);
+        } else {
+            g.setColor(0.75f, 0.75f, 0.95f);
+            g.drawRod(top, c, 1.5f * s);
+        }
+
+        for (auto it = lifeline.messages.rbegin(); it != lifeline.messages.rend(); ++it) {
+            const SequenceMessage& message = **it;
+            if (message.segment != static_cast<int>(m))
+                continue;
+            // The sender's x, when the message came from a lifeline of this diagram.
+            const ObjectInstance* sender = nullptr;
+            if (message.caller)
+                sender = message.caller->receiver->participant()->findInstance(diagram);
+
+            const Vector3 arrowEnd = sender ? Vector3(sender->position.x, top.y, top.z) : top - Vector3(2 * s, 0, 0);
+            g.setColor(0, 0.85f, 0.15f);
+            g.drawRod(top, arrowEnd, 0.5f * s);
+            const Vector3 middle = (top + arrowEnd) * 0.5f;
+            glPushMatrix();
+            glTranslatef(middle.x, middle.y, middle.z);
+            glPushMatrix();
+            Graphics::alignWith(arrowEnd - top);
+            glScalef(0.25f * s, s, 0.25f * s);
+            g.drawCone();
+            glPopMatrix();
+            glTranslatef(-g.textWidth(message.text) * 0.25f * s, 0.1f, 0);
+            g.setColor(0, 0, 0);
+            glScalef(0.5f * s, 0.5f * s, 0.5f * s);
+            if (message.text)
+                g.drawString(message.text);
+            glPopMatrix();
+
+            const Vector3 returnEnd = sender ? Vector3(sender->position.x, c.y, c.z) : c - Vector3(2 * s, 0, 0);
+            g.setColor(0.75f, 0.15f, 0.05f);
+            if (sender)
+                g.drawDashedRod(c, returnEnd, 0.5f * s);
+            else
+                g.drawRod(c, returnEnd, 0.5f * s);
+            const Vector3 returnMiddle = (c + returnEnd) * 0.5f;
+            glPushMatrix();
+            glTranslatef(returnMiddle.x, returnMiddle.y + 0.1f, c.z);
+            g.setColor(0, 0, 0);
+            glScalef(0.5f * s, 0.5f * s, 0.5f * s);
+            if (message.returnText)
+                g.drawString(message.returnText);
+            glPopMatrix();
+        }
+    }
+
+    if (lifeline.destroyed) {
+        g.setColor(1, 0, 0);
+        c = c - Vector3(0, 1.5f, 0);
+        glPushMatrix();
+        glTranslatef(c.x, c.y, c.z);
+        glRotatef(crossAngle, 0, 1, 0);
+        glRotatef(45, 0, 0, 1);
+        g.drawRod({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f);
+        glRotatef(-90, 0, 0, 1);
+        g.drawRod({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f);
+        glPopMatrix();
+        crossAngle += 1.0f;
+    }
+}
+
+void UODSequence::releaseLinks()
+{
+    m_lifelines.clear();
+    IUObject::releaseLinks();
+}
+
+} // namespace talmo
