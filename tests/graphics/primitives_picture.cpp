@@ -92,8 +92,9 @@ int main(int argc, char* argv[])
     text(-7, "Asiakas<luokka> Äö 123");
     text(-11, "Жук · 中文 · €");
 
+    // The window shows colours only: the alpha left in the buffer is not part of the picture.
     const auto& pixels = gl.pixels();
-    QImage image(pixels.data(), width, height, width * 4, QImage::Format_RGBA8888);
+    QImage image(pixels.data(), width, height, width * 4, QImage::Format_RGBX8888);
     if (!image.mirrored().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "primitives_picture: cannot write %s\n", argv[1]);
         return 1;

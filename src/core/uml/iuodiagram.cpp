@@ -97,18 +97,19 @@ void IUODiagram::drawBody()
     m_graphics->drawSquare(size);
 }
 
+float IUODiagram::titleScale() const
+{
+    const float width = m_graphics ? m_graphics->textWidth(m_name) : 0.0f;
+    return width > 45.0f ? 45.0f / width : 1.0f;
+}
+
 void IUODiagram::draw()
 {
     IUObject::draw();
     if (!m_graphics)
         return;
     Graphics& g = *m_graphics;
-    float titleScale = 1.0f;
-    if (m_name) {
-        const float width = g.textWidth(m_name);
-        if (width > 45.0f)
-            titleScale = 45.0f / width;
-    }
+    const float ts = titleScale();
 
     // The link to the element the sub-diagram hangs from, from the middle of the top edge.
     if (parentInstance) {
@@ -156,7 +157,7 @@ void IUODiagram::draw()
     unrotate(rotation);
     glPushMatrix();
     glTranslatef(-21, 0.75f, 0);
-    glScalef(4 * titleScale, 4 * titleScale, 2);
+    glScalef(4 * ts, 4 * ts, 2);
     g.setColor(0, 0, 0);
     if (m_name)
         g.drawText("%s", m_name);

@@ -32,6 +32,9 @@ public:
     // ... or maximised.
     bool otherSubDiagramMaximised(const ObjectInstance* instance) const;
 
+    // The scale of the title: 1, or 45 / width for a name wider than 45 font units.
+    float titleScale() const;
+
     Vector3 pickPoint; // where the last pick hit the title bar or the plane
 
 protected:

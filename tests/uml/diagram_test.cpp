@@ -1,0 +1,239 @@
+// Diagrams: the title bar and plane pick with the button hover zones, and the commands of
+// the window buttons. Runs without GL except where a test draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/scenegl.h"
+#include "graphics/space.h"
+#include "support/expectnear.h"
+#include "support/graphicsfixture.h"
+#include "support/recordinglog.h"
+#include "uml/uoclass.h"
+#include "uml/uodclass.h"
+#include "uml/uodusecase.h"
+#include "uml/uousecase.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+namespace {
+
+using test::expectNear;
+
+class Diagrams : public testing::Test {
+protected:
+    Diagrams()
+    {
+        space.log = &recording.log();
+        diagram = static_cast<UODClass*>(space.add(std::make_unique<UODClass>()));
+        diagram->setName("Luokat");
+        cls = static_cast<UOClass*>(space.add(std::make_unique<UOClass>()));
+        cls->setName("Asiakas");
+        space.attach(cls, diagram, {10, 0, 0}, {});
+        space.placeTopLevel(diagram, {0, 0, 0}, {});
+        top = diagram->instanceAt(0);
+        home();
+    }
+    void home()
+    {
+        space.camera().position = {0, 0, 200};
+        space.camera().direction = {0, 0, -1};
+        space.camera().flying = false;
+        space.camera().update(0);
+    }
+    // The ray from the camera at (0, 0, 200) to a point of the plane z = 0.
+    static Vector3 rayTo(float x, float y) { return {x / 200, y / 200, 1}; }
+    bool pickAt(float x, float y)
+    {
+        diagram->applyInstance(top);
+        return diagram->pick(rayTo(x, y));
+    }
+
+    test::RecordingLog recording;
+    Space space;
+    UODClass* diagram;
+    UOClass* cls;
+    ObjectInstance* top;
+};
+
+TEST_F(Diagrams, TitleBarHoverZonesAndPlane)
+{
+    struct Case {
+        float x, y;
+        bool hit, close, maximise, minimise;
+    };
+    // The bar: x in (-25, 25), y in (25, 29) for the upright diagram at the origin.
+    const Case cases[] = {
+        {22, 27, true, true, false, false},  {19, 27, true, false, true, false},
+        {15, 27, true, false, false, true},  {10, 27, true, false, false, false},
+        {-24, 28.9f, true, false, false, false}, {0, 10, true, false, false, false},
+        {0, 30, false, false, false, false}, {26, 0, false, false, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+        EXPECT_EQ(pickAt(k.x, k.y), k.hit);
+        EXPECT_EQ(top->closeHover, k.close);
+        EXPECT_EQ(top->maximiseHover, k.maximise);
+        EXPECT_EQ(top->minimiseHover, k.minimise);
+        if (k.hit)
+            expectNear(diagram->pickPoint, {k.x, k.y, 0}, 1e-3f);
+    }
+
+    // Scaled and tilted: the bar stays upright above the tilted plane's top edge.
+    top->scale = 2;
+    top->rotation = {-55, 0, 0};
+    const float barY = 50 * std::cos(55 * Vector3::degreesToRadians) + 4;
+    const float barZ = -50 * std::sin(55 * Vector3::degreesToRadians);
+    diagram->applyInstance(top);
+    // Aim at the bar centre's depth: the ray meets the bar's plane at barZ.
+    const Vector3 target(44, barY, barZ);
+    const Vector3 toTarget = target - space.camera().position;
+    EXPECT_TRUE(diagram->pick({toTarget.x / -toTarget.z, toTarget.y / -toTarget.z, 1}));
+    EXPECT_TRUE(top->closeHover); // 42 < 44 < 50 at scale 2
+}
+
+TEST_F(Diagrams, ClickOutsideTheButtonsZoomsToThePickedPoint)
+{
+    pickAt(10, 27);
+    diagram->handleCommand(top, Command::Show, &space, CommandSource::Mouse);
+    ASSERT_TRUE(space.camera().flying);
+    expectNear(space.camera().flightEnd, {10, 27, 100}, 1e-3f); // halfway to the point's depth
+    pickAt(0, 0);
+    diagram->handleCommand(top, Command::Back, &space, CommandSource::ContextMenu);
+    expectNear(space.camera().flightEnd, {0, 0, 500}, 1e-3f);
+    EXPECT_EQ(recording.entries(), (std::vector<std::string>{"Luokat<luokkakaavio> - zoom in - hiiren komento",
+                                                             "Luokat<luokkakaavio> - zoom out - contextmenu komento"}));
+}
+
+TEST_F(Diagrams, MinimiseOnALargeDiagramDoesNothing)
+{
+    pickAt(15, 27);
+    diagram->handleCommand(top, Command::Show, &space, CommandSource::Mouse);
+    EXPECT_TRUE(recording.entries().empty());
+    EXPECT_TRUE(space.manipulator().empty());
+    diagram->handleCommand(top, Command::Blink, &space, CommandSource::Mouse);
+    EXPECT_TRUE(recording.entries().empty());
+}
+
+TEST_F(Diagrams, LinesToggle)
+{
+    diagram->handleCommand(top, Command::Lines, &space, CommandSource::Mouse);
+    EXPECT_TRUE(diagram->hasLines(top));
+    diagram->handleCommand(top, Command::Lines, &space, CommandSource::Mouse);
+    EXPECT_FALSE(diagram->hasAnyLines());
+    EXPECT_EQ(recording.entries(), (std::vector<std::string>{"Luokat<luokkakaavio> - piirrä viivat - hiiren komento",
+                                                             "Luokat<luokkakaavio> - piilota viivat - hiiren komento"}));
+}
+
+// A sub-diagram opened below a use case, then maximised and restored.
+TEST(SubDiagramWindow, MaximiseAndRestore)
+{
+    test::RecordingLog recording;
+    Space space;
+    space.log = &recording.log();
+    space.camera().position = {0, 0, 200};
+    auto* diagram = static_cast<UODUseCase*>(space.add(std::make_unique<UODUseCase>()));
+    diagram->setName("Main");
+    auto* useCase = static_cast<UOUseCase*>(space.add(std::make_unique<UOUseCase>()));
+    useCase->setName("Tilaa");
+    auto* sub = static_cast<UODClass*>(space.add(std::make_unique<UODClass>()));
+    sub->setName("Tilaus");
+    auto* cls = static_cast<UOClass*>(space.add(std::make_unique<UOClass>()));
+    cls->setName("Asiakas");
+    space.attach(useCase, diagram, {}, {});
+    space.attach(sub, useCase, {0, -10, 0}, {});
+    space.attach(cls, sub, {10, 0, 0}, {});
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    useCase->handleCommand(useCase->instanceAt(0), Command::Show, &space, CommandSource::Mouse);
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    ObjectInstance* s = sub->instanceAt(0);
+    ObjectInstance* c = cls->instanceAt(0);
+    ASSERT_TRUE(s->visible);
+    const Vector3 opened = s->position;
+
+    s->maximiseHover = true;
+    sub->handleCommand(s, Command::Show, &space, CommandSource::Mouse);
+    EXPECT_TRUE(s->maximised);
+    EXPECT_EQ(s->rotation, Vector3(0, 0, 0));
+    EXPECT_EQ(c->rotation, Vector3(0, 0, 0)); // the elements turn upright with it
+    EXPECT_TRUE(c->visible);
+    EXPECT_TRUE(space.camera().flying);
+    expectNear(space.camera().flightEnd, opened + Vector3(0, 2, 70));
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    // The top diagram rose by 25 and the sub-diagram came down by 25 relative to it.
+    expectNear(diagram->instanceAt(0)->position, {0, 65, 0});
+    expectNear(s->position, opened);
+
+    s->maximiseHover = true;
+    sub->handleCommand(s, Command::Show, &space, CommandSource::Mouse);
+    EXPECT_FALSE(s->maximised);
+    EXPECT_EQ(s->rotation, Vector3(-55, 0, 0));
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    expectNear(diagram->instanceAt(0)->position, {0, 40, 0});
+    expectNear(s->position, opened);
+
+    // Restoring writes no line.
+    const auto entries = recording.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1], "Tilaus<luokkakaavio> - maximoi - hiiren komento");
+
+    // A maximised sub-diagram is not closed.
+    s->maximiseHover = true;
+    sub->handleCommand(s, Command::Show, &space, CommandSource::Mouse);
+    sub->close(s, &space);
+    EXPECT_TRUE(s->visible);
+    EXPECT_EQ(space.manipulator().functionCount(s), 1u); // only the maximise's move
+}
+
+// Drawing: the title shrinks for long names.
+class DiagramDrawing : public test::GraphicsFixture<200> {};
+
+TEST_F(DiagramDrawing, LongTitlesShrink)
+{
+    UODClass diagram;
+    diagram.setGraphics(graphics);
+    std::string name;
+    while (graphics->textWidth(name) < 90)
+        name += "W";
+    std::string shorter = name.substr(0, name.size() / 2);
+    struct Case {
+        const char* name;
+        float scale;
+    };
+    const float width = graphics->textWidth(name);
+    for (const Case& k : {Case{"Main", 1.0f}, Case{nullptr, 1.0f}, Case{name.c_str(), 45 / width}}) {
+        diagram.setName(k.name);
+        EXPECT_FLOAT_EQ(diagram.titleScale(), k.scale);
+    }
+    EXPECT_NEAR(diagram.titleScale(), 0.5f, 0.02f);
+    diagram.setName(shorter.c_str());
+    EXPECT_NEAR(diagram.titleScale(), 45 / graphics->textWidth(shorter), 1e-5);
+
+    // Drawn, the title stands left on the bar, upright, in black.
+    ObjectInstance* instance = diagram.createInstance({0, 0, 0}, {-55, 0, 0}, 0, 1, nullptr);
+    diagram.setName("Main");
+    gl->useObjectSpace(60);
+    setupSceneLighting();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST); // the text stands in front of the translucent bar
+    glDepthFunc(GL_LEQUAL);
+    diagram.applyInstance(instance);
+    diagram.draw();
+    const float barY = 25 * std::cos(55 * Vector3::degreesToRadians) + 2;
+    const int row = static_cast<int>((barY + 60) / 120 * 200);
+    int leftmost = -1;
+    for (int x = 0; x < 200 && leftmost < 0; ++x) {
+        const auto p = gl->pixel(x, row);
+        if (p[0] < 40 && p[1] < 40 && p[2] < 40)
+            leftmost = x;
+    }
+    EXPECT_NEAR((leftmost + 0.5f) / 200 * 120 - 60, -21, 1.5f);
+    diagram.releaseLinks();
+}
+
+} // namespace
+} // namespace talmo

@@ -1,0 +1,172 @@
+// Sequence diagrams: the activation arithmetic of the messages, and the participants' labels.
+#include <gtest/gtest.h>
+
+#include "graphics/qtree.h"
+#include "support/graphicsfixture.h"
+#include "uml/uoclass.h"
+#include "uml/uodsequence.h"
+
+namespace talmo {
+namespace {
+
+class Sequence : public testing::Test {
+protected:
+    Sequence()
+    {
+        for (UOClass* participant : {&a, &b, &c, &d}) {
+            diagram.addChild(participant, {}, {});
+            diagram.setLastLifelineName(participant == &a ? "a" : participant == &b ? "b" : participant == &c ? "c" : "d");
+        }
+    }
+    ~Sequence() override
+    {
+        diagram.releaseLinks();
+        for (UOClass* participant : {&a, &b, &c, &d})
+            participant->releaseLinks();
+    }
+    const SequenceLifeline& lifeline(int i) const { return *diagram.lifelines()[i]; }
+    void send(UOClass* from, UOClass* to, int duration = 1, bool destroyed = false, const char* text = "m")
+    {
+        diagram.addMessage(from ? from->name() : "outside", from, to->name(), to, text, "r", duration, destroyed);
+    }
+
+    UODSequence diagram;
+    UOClass a, b, c, d;
+};
+
+TEST_F(Sequence, FirstCallStartsTheSenderFromOutside)
+{
+    a.setName("A");
+    b.setName("B");
+    send(&a, &b);
+    EXPECT_EQ(lifeline(0).lengths, (std::vector<int>{1, 3}));
+    EXPECT_EQ(lifeline(0).baseLengths, (std::vector<int>{1, 1}));
+    EXPECT_EQ(lifeline(1).lengths, (std::vector<int>{2, 1}));
+    ASSERT_EQ(lifeline(1).messages.size(), 1u);
+    const SequenceMessage& message = *lifeline(1).messages[0];
+    EXPECT_EQ(message.segment, 1);
+    EXPECT_EQ(message.caller, lifeline(0).latestMessage());
+    EXPECT_EQ(message.caller->receiver, &lifeline(0));
+    EXPECT_EQ(lifeline(0).latestMessage()->caller, nullptr); // from outside
+}
+
+TEST_F(Sequence, Arithmetic)
+{
+    a.setName("A");
+    b.setName("B");
+    c.setName("C");
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<UOClass*, UOClass*, int>> messages; // sender (null: outside), receiver, duration
+        std::vector<std::vector<int>> lengths;                   // of A, B, C
+    };
+    const Case cases[] = {
+        {"duration 0 counts as 1", {{&a, &b, 0}}, {{1, 3}, {2, 1}, {}}},
+        {"from outside", {{nullptr, &b, 4}}, {{}, {1, 4}, {}}},
+        // A calls B, B calls C: C starts one after B; B's and A's activations grow.
+        {"nested call", {{&a, &b, 1}, {&b, &c, 1}}, {{1, 5}, {2, 3}, {3, 1}}},
+        {"two calls in a row", {{&a, &b, 1}, {&a, &c, 2}}, {{1, 6}, {2, 1}, {4, 2}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        UODSequence fresh;
+        for (UOClass* participant : {&a, &b, &c}) {
+            fresh.addChild(participant, {}, {});
+            fresh.setLastLifelineName(participant->name());
+        }
+        for (const auto& [from, to, duration] : k.messages)
+            fresh.addMessage(from ? from->name() : "outside", from, to->name(), to, "m", "r", duration, false);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fresh.lifelines()[i]->lengths, k.lengths[i]) << "lifeline " << i;
+        fresh.releaseLinks();
+        for (UOClass* participant : {&a, &b, &c})
+            participant->releaseLinks();
+    }
+}
+
+TEST_F(Sequence, DroppedMessages)
+{
+    a.setName("A");
+    diagram.addMessage("A", &a, "A", &a, "self", nullptr, 1, false);   // to oneself
+    diagram.addMessage("A", &a, "nobody", nullptr, "lost", nullptr, 1, false); // no receiver
+    diagram.addMessage("a", nullptr, "a", nullptr, "same line", nullptr, 1, false); // by name, to itself
+    diagram.addMessage(nullptr, nullptr, nullptr, &a, "no name", nullptr, 1, false); // no receiver name
+    for (const auto& line : diagram.lifelines()) {
+        EXPECT_TRUE(line->lengths.empty());
+        EXPECT_TRUE(line->messages.empty());
+    }
+    // Found by name when no object is given.
+    diagram.addMessage("outside", nullptr, "b", nullptr, "by name", nullptr, 2, false);
+    EXPECT_EQ(lifeline(1).lengths, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Sequence, TheLastMessageDecidesTheDestruction)
+{
+    b.setName("B");
+    send(nullptr, &b, 1, true);
+    EXPECT_TRUE(lifeline(1).destroyed);
+    send(nullptr, &b, 1, false);
+    EXPECT_FALSE(lifeline(1).destroyed);
+}
+
+TEST_F(Sequence, CallChainsThatLoopEnd)
+{
+    // B and C call each other, D is called by B and then calls A: the activation walk from D
+    // runs into the B-C loop and must stop.
+    a.setName("A");
+    b.setName("B");
+    c.setName("C");
+    d.setName("D");
+    send(nullptr, &b);
+    send(&b, &c);
+    send(&c, &b);
+    send(&b, &d);
+    send(&d, &a);
+    EXPECT_EQ(lifeline(0).lengths.size(), 2u);
+    EXPECT_FALSE(lifeline(1).lengths.empty());
+}
+
+TEST_F(Sequence, ParticipantsAreLabelledByTheirFirstLifeline)
+{
+    QTree tree;
+    UODSequence shared;
+    shared.addChild(&a, {-10, 0, 0}, {});
+    shared.setLastLifelineName("first:A");
+    shared.addChild(&a, {10, 0, 0}, {});
+    shared.setLastLifelineName("second:A");
+    shared.addChild(&b, {20, 0, 0}, {});
+    ObjectInstance* top = shared.createInstance({}, {}, 0, 1, nullptr);
+    shared.createChildInstances(tree, top);
+    shared.updateInstance(top);
+    EXPECT_STREQ(a.findInstance(top)->label, "first:A");
+    EXPECT_EQ(b.findInstance(top)->label, nullptr); // its lifeline has no name yet
+    shared.releaseLinks();
+}
+
+class SequenceDrawing : public test::GraphicsFixture<100> {};
+
+TEST_F(SequenceDrawing, DrawsWithoutMessagesAndWithACross)
+{
+    QTree tree;
+    UODSequence sequence;
+    UOClass a, b;
+    a.setName("A");
+    b.setName("B");
+    sequence.setGraphics(graphics);
+    sequence.addChild(&a, {-10, 0, 0}, {});
+    sequence.setLastLifelineName("a");
+    sequence.addChild(&b, {10, 0, 0}, {});
+    sequence.setLastLifelineName("b");
+    sequence.addMessage("a", &a, "b", &b, "call", "done", 2, true);
+    sequence.addMessage("outside", nullptr, "b", &b, nullptr, nullptr, 1, true);
+    ObjectInstance* top = sequence.createInstance({}, {-55, 0, 0}, 0, 1, nullptr);
+    sequence.createChildInstances(tree, top);
+    sequence.updateInstance(top);
+    sequence.draw();
+    sequence.draw();
+    EXPECT_EQ(sequence.crossAngle, 2.0f); // one destroyed lifeline, two frames
+    sequence.releaseLinks();
+}
+
+} // namespace
+} // namespace talmo
