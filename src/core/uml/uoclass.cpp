@@ -145,24 +145,23 @@ void UOClass::updateInstance(ObjectInstance* instance)
         setInstanceVisible(instance, false);
         instance->visible = visible;
         for (const ChildLink& link : children())
-            if (!isDiagramType(link.child->type()))
-                link.child->moveInstance(instance, position);
+            link.child->moveInstance(instance, position);
         return;
     }
     if (!instance->minimised)
         return;
 
-    // Unfold: attributes from the second slot down, the operations below them.
+    // Unfold: attributes from the second slot down, the operations below them. Anything that
+    // is not an operation takes an attribute's place, so a class's own sub-diagrams (the
+    // interactions it owns) hang in the column too.
     int attributes = 0;
     for (const ChildLink& link : children())
-        if (!isDiagramType(link.child->type()) && link.child->type() != ObjectType::Operation)
+        if (link.child->type() != ObjectType::Operation)
             ++attributes;
     const float s = scale;
     int attribute = 0, operation = 0;
     for (const ChildLink& link : children()) {
         IUObject* member = link.child;
-        if (isDiagramType(member->type())) // sub-diagrams are not members
-            continue;
         const float f = link.factor;
         const float m = member->size;
         float y;
