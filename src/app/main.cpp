@@ -6,6 +6,7 @@
 
 #include "iteapp/commandline.h"
 #include "mainframe.h"
+#include "openglengine.h"
 #include "platform/logdirectory.h"
 #include "qtmessagebox.h"
 #include "signalquit.h"
@@ -57,13 +58,10 @@ int main(int argc, char* argv[])
     SignalQuit signalQuit;
     installQtMessageBoxHandler();
 
-    if (!commandLine.file.empty()) {
-        // The window opens empty until model loading is part of the viewer.
-        std::fprintf(stderr, "talmo: %s: opening models is not available in this version yet\n",
-                     commandLine.file.c_str());
-    }
-
     CMainFrame mainFrame;
     mainFrame.show();
+    // A file named on the command line is loaded like one chosen with File Open.
+    if (!commandLine.file.empty())
+        mainFrame.view()->openWhenReady(QString::fromStdString(commandLine.file));
     return application.exec();
 }

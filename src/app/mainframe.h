@@ -1,9 +1,9 @@
-// The main window of the viewer: title, and the 3D view.
+// The main window of the viewer: the menu and the 3D view.
 #pragma once
 
 #include <QMainWindow>
 
-class COpenGLView;
+class COpenGLEngine;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -11,8 +11,8 @@ class CMainFrame : public QMainWindow {
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
 
-    COpenGLView* view() const { return m_view; }
+    COpenGLEngine* view() const { return m_view; }
 
 private:
-    COpenGLView* m_view;
+    COpenGLEngine* m_view;
 };

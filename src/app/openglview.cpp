@@ -1,29 +1,108 @@
 #include "openglview.h"
 
-#include <GL/gl.h>
+#include <QFileDialog>
+#include <QOpenGLContext>
 
 COpenGLView::COpenGLView(QWidget* parent) : QOpenGLWidget(parent)
 {
-    // One log per day in the log directory; a second run on the same day appends to it.
-    m_actionLog.open("");
+    // The scene draws opaque colours; an alpha buffer would let the window show through
+    // the alpha the blending leaves behind.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setAlphaBufferSize(0);
+    format.setDepthBufferSize(24);
+    setFormat(format);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { update(); });
 }
 
-COpenGLView::~COpenGLView()
+COpenGLView::~COpenGLView() = default;
+
+void COpenGLView::releaseOnce()
 {
-    m_actionLog.close();
+    if (m_released)
+        return;
+    m_released = true;
+    StopFrameLoop();
+    makeCurrent();
+    ReleaseScene();
+    doneCurrent();
 }
 
 void COpenGLView::initializeGL()
 {
-    glClearColor(0.65f, 0.65f, 0.55f, 1.0f);
+    // A new context (the widget moved to another window) gets its display lists anew.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        if (m_released)
+            return;
+        makeCurrent();
+        ContextLost();
+        doneCurrent();
+    });
+    if (!m_initialised) {
+        m_timer.Init(true);
+        m_timer.Reset();
+    }
+    InitScene();
+    if (!m_initialised)
+        StartFrameLoop(25);
+    m_initialised = true;
 }
 
 void COpenGLView::resizeGL(int width, int height)
 {
-    glViewport(0, 0, width, height);
+    ResizeScene(width, height);
 }
 
 void COpenGLView::paintGL()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_running)
+        return;
+    m_timer.Update();
+    m_timer.Reset();
+    RenderScene(m_timer.GetElapsedSeconds());
+}
+
+void COpenGLView::StartFrameLoop(int intervalMs)
+{
+    m_timer.Update();
+    m_timer.Reset();
+    m_interval = intervalMs;
+    m_frameTimer.start(intervalMs);
+    m_running = true;
+}
+
+void COpenGLView::StopFrameLoop()
+{
+    m_frameTimer.stop();
+}
+
+void COpenGLView::OnFileOpen()
+{
+    m_running = false;
+    const int interval = m_interval;
+    StopFrameLoop();
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open"), QString(),
+        tr("All supported files (*.mdl *.xml *.xmi);;Rational Rose Files (*.mdl);;XML files (*.xml *.xmi);;All Files (*)"));
+    if (!path.isEmpty())
+        openFile(path);
+    StartFrameLoop(interval ? interval : 25);
+}
+
+void COpenGLView::openFile(const QString& path)
+{
+    const bool wasRunning = m_frameTimer.isActive();
+    const int interval = m_interval;
+    m_running = false;
+    StopFrameLoop();
+    makeCurrent();
+    BeforeLoad(path);
+    LoadModel(path);
+    doneCurrent();
+    if (wasRunning)
+        StartFrameLoop(interval);
+    else
+        m_running = true;
 }

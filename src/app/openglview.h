@@ -1,25 +1,50 @@
-// The 3D view: an OpenGL widget that draws the UML space and owns the view's action log.
+// The 3D view: an OpenGL widget that runs the 25 ms frame loop, measures every frame, and
+// hands the scene its hooks. File Open and About pause the loop around their dialogs.
 #pragma once
 
 #include <QOpenGLWidget>
+#include <QTimer>
 
-#include "actionlog/actionlog.h"
+#include "iteapp/tetimer.h"
 
 class COpenGLView : public QOpenGLWidget {
     Q_OBJECT
 
 public:
     explicit COpenGLView(QWidget* parent = nullptr);
-    // Closes the action log with its closing line.
     ~COpenGLView() override;
 
-    talmo::ActionLog& actionLog() { return m_actionLog; }
+    // Asks for a model file and loads it; a cancelled dialog changes nothing.
+    void OnFileOpen();
+    // Loads a model file (from File Open, the command line, the recent files or a drop).
+    void openFile(const QString& path);
+    bool frameLoopRunning() const { return m_frameTimer.isActive(); }
 
 protected:
+    // The scene hooks.
+    virtual void LoadModel(const QString& path) = 0;
+    virtual void InitScene() = 0;
+    virtual void RenderScene(float elapsedSeconds) = 0;
+    virtual void ReleaseScene() = 0;
+    virtual void ResizeScene(int width, int height) = 0;
+    virtual void ContextLost() = 0;
+    // Writes "Tiedosto <path> otettu käsittelyyn" and empties the space before a load.
+    virtual void BeforeLoad(const QString& path) = 0;
+
+    void StartFrameLoop(int intervalMs);
+    void StopFrameLoop();
+    // Releases the scene once; the subclass's destructor calls it while it still exists.
+    void releaseOnce();
+
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
 
 private:
-    talmo::ActionLog m_actionLog;
+    talmo::TETimer m_timer;
+    QTimer m_frameTimer;
+    int m_interval = 0;
+    bool m_running = true;
+    bool m_initialised = false;
+    bool m_released = false;
 };

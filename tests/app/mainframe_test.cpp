@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "mainframe.h"
-#include "openglview.h"
+#include "openglengine.h"
 #include "platform/logdirectory.h"
 #include "support/tempdir.h"
 
@@ -38,12 +38,17 @@ private slots:
             QCOMPARE(frame.windowTitle(), QStringLiteral("TALMO - 3D UML"));
             QVERIFY(frame.view() != nullptr);
 
+            // An empty space: the clear colour everywhere but for the thin lines of the sky dome.
             const QImage image = frame.view()->grabFramebuffer();
             QVERIFY(!image.isNull());
-            const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-            QVERIFY2(qAbs(centre.red() - 166) <= 1 && qAbs(centre.green() - 166) <= 1 &&
-                         qAbs(centre.blue() - 140) <= 1,
-                     qPrintable(centre.name()));
+            int clear = 0, all = 0;
+            for (int y = 0; y < image.height(); y += 7) {
+                for (int x = 0; x < image.width(); x += 7, ++all) {
+                    const QColor c = image.pixelColor(x, y);
+                    clear += qAbs(c.red() - 166) <= 1 && qAbs(c.green() - 166) <= 1 && qAbs(c.blue() - 140) <= 1;
+                }
+            }
+            QVERIFY2(clear > all * 8 / 10, qPrintable(QStringLiteral("%1 of %2").arg(clear).arg(all)));
         }
         const QString log = onlyLog(logDir);
         QVERIFY2(log.startsWith(QStringLiteral("00:00:00 - Logi avattu : ")), qPrintable(log));

@@ -71,6 +71,9 @@ TEST(TextCodec, ConvertsWithIconv)
     EXPECT_TRUE(convertToUtf8("\xC6\xF3", "CP1251", out));
     EXPECT_EQ(out, "Жу");
     EXPECT_FALSE(convertToUtf8("\x81", "CP1252", out)); // undefined in Windows-1252
+    // A stateful conversion gives back its last character too.
+    EXPECT_TRUE(convertToUtf8("abc", "CP1258", out));
+    EXPECT_EQ(out, "abc");
     EXPECT_FALSE(convertToUtf8("abc", "NO-SUCH-CHARSET", out));
     // Longer than one conversion buffer.
     const std::string many(10000, '\xE4');

@@ -26,6 +26,15 @@ bool convertToUtf8(std::string_view input, const char* fromCharset, std::string&
             break;
         }
     }
+    // Stateful conversions (Windows-1258 combines letters with their marks) hold the last
+    // character back until they are told the input has ended.
+    if (ok) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        if (iconv(converter, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            ok = false;
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    }
     iconv_close(converter);
     return ok;
 }

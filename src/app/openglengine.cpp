@@ -1,0 +1,172 @@
+#include "openglengine.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <utility>
+
+#include "engine/modelloader.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+talmo::MouseState mouseState(const QMouseEvent* event)
+{
+    talmo::MouseState state;
+    state.left = event->buttons() & Qt::LeftButton;
+    state.right = event->buttons() & Qt::RightButton;
+    state.middle = event->buttons() & Qt::MiddleButton;
+    state.shift = event->modifiers() & Qt::ShiftModifier;
+    state.ctrl = event->modifiers() & Qt::ControlModifier;
+    return state;
+}
+
+// Qt's key codes to the engine's (letters are the same in both).
+int engineKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return talmo::Key::Left;
+    case Qt::Key_Up: return talmo::Key::Up;
+    case Qt::Key_Right: return talmo::Key::Right;
+    case Qt::Key_Down: return talmo::Key::Down;
+    default: return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : 0;
+    }
+}
+
+} // namespace
+
+// The tooltip: a small always-on-top label, placed in screen coordinates mapped from the view.
+class COpenGLEngine::TipWindow : public talmo::HoverTip::Window {
+public:
+    explicit TipWindow(QWidget* view) : m_view(view)
+    {
+        m_label.setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        m_label.setTextFormat(Qt::PlainText);
+        m_label.setObjectName(QStringLiteral("hoverTip"));
+        m_label.setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; border: 1px solid black; padding: 2px; }"));
+    }
+    void popup(int x, int y, const std::string& text) override
+    {
+        m_label.setText(QString::fromStdString(text));
+        m_label.adjustSize();
+        move(x, y);
+        m_label.show();
+        m_label.raise();
+    }
+    void move(int x, int y) override { m_label.move(m_view->mapToGlobal(QPoint(x, y))); }
+    void hide() override { m_label.hide(); }
+    bool applicationActive() const override { return QApplication::activeWindow() != nullptr; }
+
+    QLabel& label() { return m_label; }
+
+private:
+    QWidget* m_view;
+    QLabel m_label;
+};
+
+COpenGLEngine::COpenGLEngine(QWidget* parent)
+    : COpenGLView(parent), m_tipWindow(std::make_unique<TipWindow>(this)),
+      m_scene(std::make_unique<talmo::SceneEngine>(m_tipWindow.get()))
+{
+    m_scene->setWindowTitle = [this](const char* title) {
+        if (QWidget* active = QApplication::activeWindow())
+            active->setWindowTitle(QString::fromUtf8(title));
+    };
+}
+
+COpenGLEngine::~COpenGLEngine()
+{
+    releaseOnce();
+}
+
+void COpenGLEngine::InitScene()
+{
+    m_scene->InitScene();
+    if (!m_pendingFile.isEmpty())
+        QTimer::singleShot(0, this, [this] { openWhenReady(std::exchange(m_pendingFile, QString())); });
+}
+
+void COpenGLEngine::openWhenReady(const QString& path)
+{
+    if (m_scene->sceneReady())
+        openFile(path);
+    else
+        m_pendingFile = path;
+}
+
+void COpenGLEngine::RenderScene(float elapsedSeconds)
+{
+    m_scene->RenderScene(elapsedSeconds);
+}
+
+void COpenGLEngine::ReleaseScene()
+{
+    m_scene->ReleaseScene();
+}
+
+void COpenGLEngine::ResizeScene(int width, int height)
+{
+    // The widget may be backed by a larger framebuffer on a high-density screen.
+    const qreal ratio = devicePixelRatioF();
+    m_scene->ResizeGL(static_cast<int>(width * ratio), static_cast<int>(height * ratio));
+}
+
+void COpenGLEngine::ContextLost()
+{
+    m_scene->contextLost();
+}
+
+void COpenGLEngine::BeforeLoad(const QString& path)
+{
+    m_scene->clearSpace();
+    emit modelLoaded(QString());
+    const std::string file = path.toStdString();
+    m_scene->actionLog().write("Tiedosto ", file, " otettu käsittelyyn", "", "");
+}
+
+void COpenGLEngine::LoadModel(const QString& path)
+{
+    if (!m_scene->sceneReady())
+        return;
+    const talmo::LoadResult result = talmo::loadModel(path.toStdString(), m_scene->space(), m_scene->strings());
+    if (result.fileMissing) {
+        m_scene->strings().clear();
+        talmo::platform::showMessageBox("File load error", "File not found.", talmo::platform::MessageIcon::Information);
+        return;
+    }
+    m_scene->restartWarmUp();
+    emit modelLoaded(path);
+}
+
+void COpenGLEngine::keyPressEvent(QKeyEvent* event)
+{
+    if (const int key = engineKey(event->key()); key && m_scene->sceneReady())
+        m_scene->HandleKey(key);
+    COpenGLView::keyPressEvent(event);
+}
+
+void COpenGLEngine::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    m_scene->mouseMove(at.x(), at.y(), mouseState(event));
+    COpenGLView::mouseMoveEvent(event);
+}
+
+void COpenGLEngine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_scene->leftButtonDown(mouseState(event));
+    COpenGLView::mousePressEvent(event);
+}
+
+void COpenGLEngine::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_scene->leftDoubleClick();
+    else if (event->button() == Qt::RightButton)
+        m_scene->rightDoubleClick();
+    COpenGLView::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,46 @@
+// The engine of the 3D view: turns the widget's events into calls on the scene, shows the
+// hover tooltip, and loads models through the core loaders.
+#pragma once
+
+#include <memory>
+
+#include "engine/sceneengine.h"
+#include "openglview.h"
+
+class QLabel;
+
+class COpenGLEngine : public COpenGLView {
+    Q_OBJECT
+
+public:
+    explicit COpenGLEngine(QWidget* parent = nullptr);
+    ~COpenGLEngine() override;
+
+    talmo::SceneEngine& scene() { return *m_scene; }
+    // Loads the file as soon as the scene is set up (a file named on the command line).
+    void openWhenReady(const QString& path);
+
+signals:
+    // The space was filled anew (or emptied): the model tree rebuilds itself.
+    void modelLoaded(const QString& path);
+
+protected:
+    void LoadModel(const QString& path) override;
+    void InitScene() override;
+    void RenderScene(float elapsedSeconds) override;
+    void ReleaseScene() override;
+    void ResizeScene(int width, int height) override;
+    void ContextLost() override;
+    void BeforeLoad(const QString& path) override;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    class TipWindow;
+    std::unique_ptr<TipWindow> m_tipWindow;
+    std::unique_ptr<talmo::SceneEngine> m_scene;
+    QString m_pendingFile;
+};

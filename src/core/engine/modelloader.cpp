@@ -1,0 +1,294 @@
+#include "engine/modelloader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <unordered_map>
+
+#include "graphics/space.h"
+#include "reader/headlessprogressview.h"
+#include "reader/rosemdl.h"
+#include "reader/stringlist.h"
+#include "uml/uoactor.h"
+#include "uml/uoclass.h"
+#include "uml/uodclass.h"
+#include "uml/uodsequence.h"
+#include "uml/uodusecase.h"
+#include "uml/uomember.h"
+#include "uml/uopacket.h"
+#include "uml/uousecase.h"
+#include "uml/umlcodes.h"
+#include "uml/urassociation.h"
+#include "uml/urgeneralization.h"
+
+namespace talmo {
+
+namespace {
+
+constexpr float useCaseRowY = 30.0f;
+constexpr float classRowY = -35.0f;
+constexpr float otherRowY = -100.0f;
+constexpr float rowStep = 81.0f;
+constexpr float diagramTilt = -55.0f;
+constexpr float referenceWidth = 1280.0f;
+constexpr float referenceHeight = 960.0f;
+constexpr float elementHalfArea = 20.0f;
+
+bool endsWithIgnoringCase(const std::string& text, const char* suffix)
+{
+    const std::size_t n = std::char_traits<char>::length(suffix);
+    if (text.size() < n)
+        return false;
+    return std::equal(text.end() - static_cast<std::ptrdiff_t>(n), text.end(), suffix, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+// The first non-blank character of the file, after a UTF-8 byte-order mark, is "<".
+bool startsLikeXml(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    unsigned char head[512];
+    const std::size_t read = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    std::size_t at = 0;
+    if (read >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+        at = 3;
+    while (at < read && std::isspace(head[at]))
+        ++at;
+    return at < read && head[at] == '<';
+}
+
+// The type code under which a classifier's object is found.
+int lookupType(const Classes* classifier)
+{
+    if (!classifier)
+        return ObjectType::Class;
+    if (classifier->isActor())
+        return ObjectType::Actor;
+    return classifier->kind() == Classes::KindUseCase ? ObjectType::UseCase : ObjectType::Class;
+}
+
+std::unique_ptr<IUObject> makeElement(const Classes& classifier)
+{
+    if (classifier.isActor())
+        return std::make_unique<UOActor>();
+    if (classifier.kind() == Classes::KindUseCase)
+        return std::make_unique<UOUseCase>();
+    return std::make_unique<UOClass>();
+}
+
+std::unique_ptr<IUObject> makeDiagram(int kind)
+{
+    switch (kind) {
+    case Diagram::KindUseCase: return std::make_unique<UODUseCase>();
+    case Diagram::KindClass: return std::make_unique<UODClass>();
+    case Diagram::KindInteraction: return std::make_unique<UODSequence>();
+    default: return std::make_unique<UOPacket>();
+    }
+}
+
+std::unique_ptr<IURelation> makeRelation(int kind)
+{
+    switch (kind) {
+    case DocRelation::KindInheritance: return std::make_unique<URGeneralization>();
+    case DocRelation::KindAssociation: return std::make_unique<URAssociation>();
+    default: return std::make_unique<IURelation>();
+    }
+}
+
+// Builds the space from a Rose document. Where the document knows which record a view,
+// lifeline, relation end or sub-diagram stands for, the object built for that record is
+// used; the look-up by name is the fallback (models reuse names across packages).
+class RoseBuilder {
+public:
+    RoseBuilder(const IDocument& document, Space& space, StringList& strings)
+        : m_document(document), m_space(space), m_strings(strings) {}
+
+    void build()
+    {
+        buildClasses();
+        buildDiagrams();
+        buildRelations();
+        attachSubDiagrams();
+    }
+
+private:
+    template <typename Object>
+    Object* add(std::unique_ptr<Object> object)
+    {
+        return static_cast<Object*>(m_space.add(std::move(object)));
+    }
+
+    IUObject* objectOf(const Classes* classifier, const char* name, int type) const
+    {
+        if (classifier)
+            if (auto found = m_classObjects.find(classifier); found != m_classObjects.end())
+                return found->second;
+        return m_space.findObject(name, type);
+    }
+
+    void buildClasses()
+    {
+        for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
+            auto element = makeElement(*classifier);
+            element->setName(classifier->name());
+            IUObject* object = add(std::move(element));
+            m_classObjects[classifier] = object;
+            for (const auto& [members, type] : {std::pair{&classifier->attributes(), ObjectType::Attribute},
+                                                std::pair{&classifier->operations(), ObjectType::Operation}}) {
+                for (const ClassMember& member : *members) {
+                    auto made = std::make_unique<UOMember>(type);
+                    made->setName(member.name);
+                    made->setVisibility(member.visibility);
+                    m_space.attach(add(std::move(made)), object, {}, {});
+                }
+            }
+        }
+    }
+
+    void buildDiagrams()
+    {
+        float useCaseRow = 0.0f, classRow = 0.0f;
+        for (std::size_t i = 0; i < m_document.diagramCount(); ++i) {
+            const Diagram* diagram = m_document.diagramAt(i);
+            auto made = makeDiagram(diagram->kind());
+            made->setName(diagram->name());
+            IUObject* object = add(std::move(made));
+            m_diagramObjects[diagram] = object;
+
+            if (diagram->kind() == Diagram::KindInteraction) {
+                buildInteraction(*diagram, static_cast<UODSequence&>(*object));
+                continue;
+            }
+            placeViews(*diagram, *object);
+            float& row = diagram->kind() == Diagram::KindUseCase ? useCaseRow : classRow;
+            const float x = static_cast<long long>(row) % 2 != 0 ? row : -row;
+            row += rowStep;
+            const float y = diagram->kind() == Diagram::KindUseCase ? useCaseRowY
+                            : diagram->kind() == Diagram::KindClass  ? classRowY
+                                                                      : otherRowY;
+            m_space.placeTopLevel(object, {x, y, 0}, {diagramTilt, 0, 0});
+        }
+    }
+
+    void buildInteraction(const Diagram& diagram, UODSequence& sequence)
+    {
+        const std::size_t n = diagram.itemCount();
+        for (std::size_t j = 0; j < n; ++j) {
+            const DiagramItem& item = *diagram.itemAt(j);
+            if (!item.object)
+                continue;
+            const Classes* classifier = item.object->classifier;
+            IUObject* participant = objectOf(classifier, classifier ? classifier->name() : nullptr,
+                                             ObjectType::Any);
+            if (!participant)
+                continue;
+            const float x = static_cast<float>(j) / static_cast<float>(n) * 25.0f - 12.5f;
+            m_space.attach(participant, &sequence, {x, 15, 0}, {});
+            sequence.setLastLifelineName(m_strings.intern(item.name));
+        }
+        for (const DocMessage& message : diagram.messages()) {
+            if (message.synchronization == DocMessage::Return)
+                continue;
+            sequence.addMessage(message.sender, nullptr, message.receiver, nullptr, m_strings.intern(message.name),
+                                nullptr, 1, false);
+        }
+    }
+
+    void placeViews(const Diagram& diagram, IUObject& object)
+    {
+        float maxX = 0.0f, maxY = 0.0f;
+        for (const DiagramView& view : diagram.views()) {
+            maxX = std::max(maxX, view.location.x);
+            maxY = std::max(maxY, view.location.y);
+        }
+        const float width = std::max(maxX, referenceWidth), height = std::max(maxY, referenceHeight);
+        for (const DiagramView& view : diagram.views()) {
+            const Vector3 at(2 * elementHalfArea * view.location.x / width - elementHalfArea,
+                             elementHalfArea - 2 * elementHalfArea * view.location.y / height, 0);
+            IUObject* element = view.classifier && m_classObjects.count(view.classifier)
+                                    ? m_classObjects.at(view.classifier)
+                                    : (view.label ? m_space.findObject(view.label, lookupType(view.classifier)) : nullptr);
+            if (element)
+                m_space.attach(element, &object, at, {});
+        }
+    }
+
+    void buildRelations()
+    {
+        for (std::size_t i = 0; const DocRelation* relation = m_document.relationAt(i); ++i) {
+            auto made = makeRelation(relation->kind);
+            made->setName(relation->label);
+            const Classes* supplier = relation->supplier ? relation->supplier
+                                                         : m_document.findClassByQuid(relation->supplierQuid);
+            const Classes* client = relation->client ? relation->client : m_document.findClassByQuid(relation->clientQuid);
+            made->setTo(objectOf(relation->supplier, relation->supplierName, lookupType(supplier)));
+            made->setFrom(objectOf(relation->client, relation->clientName, lookupType(client)));
+            // Registered at both ends, which own it from now on; without an end it is dropped.
+            if (made->connect())
+                made.release();
+        }
+    }
+
+    void attachSubDiagrams()
+    {
+        for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
+            if (!classifier->name())
+                continue;
+            IUObject* owner = objectOf(classifier, classifier->name(), lookupType(classifier));
+            // A collaboration without a diagram names nothing; the ones after it still count.
+            for (std::size_t k = 0; k < classifier->mechanismCount(); ++k) {
+                const Diagram* diagram = classifier->subDiagram(k);
+                if (auto found = m_diagramObjects.find(diagram); found != m_diagramObjects.end())
+                    m_space.attach(found->second, owner, {}, {});
+                else if (const char* name = classifier->subDiagramName(k))
+                    m_space.attachByName(name, owner, {}, {});
+            }
+        }
+    }
+
+    const IDocument& m_document;
+    Space& m_space;
+    StringList& m_strings;
+    std::unordered_map<const Classes*, IUObject*> m_classObjects;
+    std::unordered_map<const Diagram*, IUObject*> m_diagramObjects;
+};
+
+} // namespace
+
+bool isXmiPath(const std::string& path)
+{
+    return path.find(".xml") != std::string::npos || endsWithIgnoringCase(path, ".xml") ||
+           endsWithIgnoringCase(path, ".xmi") || startsLikeXml(path);
+}
+
+LoadResult loadModel(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress)
+{
+    LoadResult result;
+    const ProgressFactory makeProgress =
+        progress ? progress : ProgressFactory([] { return std::make_unique<HeadlessProgressView>(); });
+
+    if (isXmiPath(path)) {
+        result.reader = LoadResult::Xmi;
+        // The XMI reader is added here when it lands.
+        result.fileMissing = true;
+        return result;
+    }
+
+    RoseMdl reader(strings);
+    reader.setProgressFactory(makeProgress);
+    result.code = reader.load(nullptr, path.c_str());
+    if (result.code == RoseMdl::FileNotRead) {
+        result.fileMissing = true;
+        reader.clear();
+        return result;
+    }
+    RoseBuilder(reader, space, strings).build();
+    reader.clear();
+    return result;
+}
+
+} // namespace talmo

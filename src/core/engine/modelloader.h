@@ -1,0 +1,35 @@
+// Loading a model file into the space: the choice of reader, and for Rose files the
+// building of the objects, rows, attachments and relations from the document.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace talmo {
+
+class IProgressView;
+class Space;
+class StringList;
+
+struct LoadResult {
+    enum Reader { Rose, Xmi };
+    Reader reader = Rose;
+    // 0, or the reader's code of the first problem (the model was read in part).
+    int code = 0;
+    // The file could not be opened or read at all; the space is left empty.
+    bool fileMissing = false;
+};
+
+// Creates the progress a load reports to (the loading dialog, or a headless one).
+using ProgressFactory = std::function<std::unique_ptr<IProgressView>()>;
+
+// Whether the XMI reader reads the file: a path containing ".xml", ending in .xml or .xmi
+// in any letter case, or a file whose content starts with "<".
+bool isXmiPath(const std::string& path);
+
+// Loads the file into the (empty) space, interning its texts in the pool.
+LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
+                     const ProgressFactory& progress = {});
+
+} // namespace talmo

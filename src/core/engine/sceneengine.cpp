@@ -1,0 +1,169 @@
+#include "engine/sceneengine.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "graphics/scenegl.h"
+#include "uml/iuobject.h"
+
+namespace talmo {
+
+SceneEngine::SceneEngine(HoverTip::Window* tipWindow) : m_tip(tipWindow)
+{
+    // One log per day in the log directory; a second run on the same day appends to it.
+    m_log.open("");
+    m_space.log = &m_log;
+}
+
+SceneEngine::~SceneEngine()
+{
+    m_space.log = nullptr;
+}
+
+void SceneEngine::InitScene(FcConfig* fontConfig)
+{
+    setupViewState();
+    setupSceneLighting();
+    if (m_sceneReady && m_space.graphics()) // a new context: the same scene, drawn anew
+        m_space.graphics()->init(fontConfig);
+    else
+        m_space.init(fontConfig);
+    m_sceneReady = true;
+}
+
+void SceneEngine::contextLost()
+{
+    if (m_space.graphics())
+        m_space.graphics()->release();
+}
+
+void SceneEngine::clearSpace()
+{
+    m_tip.Hide();
+    m_hover = nullptr;
+    m_space.clear();
+}
+
+void SceneEngine::ResizeGL(int width, int height)
+{
+    setupProjection(width, height);
+}
+
+Vector3 SceneEngine::mouseRay(int x, int y, int viewportX, int viewportY, int viewportWidth, int viewportHeight)
+{
+    // The two factors are fixed; they do not follow the aspect ratio.
+    const float rx = (static_cast<float>(x - viewportX) / static_cast<float>(viewportWidth) - 0.5f) * 1.06065f;
+    const float ry = (0.5f - static_cast<float>(y - viewportY) / static_cast<float>(viewportHeight)) * 0.825f;
+    return {rx, ry, 1.0f};
+}
+
+void SceneEngine::RenderScene(float elapsedSeconds)
+{
+    if (!m_sceneReady)
+        return;
+    if (m_frameTime == 0.0f && setWindowTitle)
+        setWindowTitle("TALMO - 3D UML");
+    m_frameTime = (m_frameTime + elapsedSeconds) * 0.5f;
+    m_warmUp += m_frameTime;
+    Camera& camera = m_space.camera();
+    if (m_warmUp < warmUpSeconds) {
+        camera.position = {0, 0, 200};
+        camera.direction = {0, 0, -1};
+        m_frameTime = 0.0f;
+    }
+
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vector3 ray = mouseRay(m_mouseX, m_mouseY, viewport[0], viewport[1], std::max(viewport[2], 1),
+                                 std::max(viewport[3], 1));
+
+    glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    m_space.viewAndPick(ray, m_mouseCommand);
+    m_space.update(m_frameTime);
+    m_space.drawScene();
+    m_mouseCommand = Command::None;
+
+    ObjectInstance* previous = m_hover;
+    m_hover = m_space.pickedInstance();
+    const int tipX = m_mouseX + tooltipOffset, tipY = m_mouseY + tooltipOffset;
+    if (m_hover != previous) {
+        m_tip.Hide();
+        if (m_hover)
+            m_tip.Show(tipX, tipY, m_hover->owner->name(), tooltipDelayMs);
+    }
+    m_tip.Move(tipX, tipY);
+    m_tip.Tick(m_frameTime);
+}
+
+void SceneEngine::ReleaseScene()
+{
+    m_tip.Hide();
+    m_hover = nullptr;
+    m_log.close();
+    m_space.shutdown();
+    m_strings.clear();
+    m_sceneReady = false;
+}
+
+void SceneEngine::HandleKey(int key)
+{
+    Camera& camera = m_space.camera();
+    const float t = m_frameTime;
+    const char* text = nullptr;
+    switch (key) {
+    case Key::Up: camera.moveForward(t), text = "Näppäimistö : Zoom in"; break;
+    case Key::Down: camera.moveBackward(t), text = "Näppäimistö : Zoom out"; break;
+    case Key::Left: camera.moveLeft(t), text = "Näppäimistö : Vasemmalle"; break;
+    case Key::Right: camera.moveRight(t), text = "Näppäimistö : Oikealle"; break;
+    case Key::A: camera.moveUp(t), text = "Näppäimistö : Ylös"; break;
+    case Key::Z: camera.moveDown(t), text = "Näppäimistö : Zoom alas"; break;
+    case Key::S: camera.turn(-t), text = "Näppäimistö : Kierto S"; break;
+    case Key::F: camera.turn(t), text = "Näppäimistö : Kierto F"; break;
+    case Key::E: camera.pitch(-t), text = "Näppäimistö : Kierto E"; break;
+    case Key::D: camera.pitch(t), text = "Näppäimistö : Kierto D"; break;
+    case Key::R:
+        camera.position = {0, 0, 200};
+        camera.direction = {0, 0, -1};
+        text = "Näppäimistö : Kameran resetointi";
+        break;
+    default: return;
+    }
+    m_log.write(text);
+}
+
+void SceneEngine::mouseMove(int x, int y, const MouseState& state)
+{
+    m_mouseState = state;
+    const float dx = static_cast<float>(x - m_mouseX), dy = static_cast<float>(y - m_mouseY);
+    const float t = m_frameTime;
+    Camera& camera = m_space.camera();
+    if (state.middle) {
+        camera.pitch(dy * t * 0.5f);
+        camera.turn(dx * t * 0.5f);
+    } else if (state.left && state.shift) {
+        // Shift-drag moves nothing: the press was a command.
+    } else if (state.left && state.ctrl) {
+        camera.moveUp(-t * dy);
+        camera.moveRight(dx * t);
+    } else if (state.left) {
+        camera.moveForward(dy * t);
+    }
+    m_mouseX = x;
+    m_mouseY = y;
+}
+
+void SceneEngine::leftButtonDown(const MouseState& state)
+{
+    if (state.shift)
+        m_mouseCommand = Command::Lines;
+    else if (state.ctrl)
+        m_mouseCommand = Command::Blink;
+}
+
+} // namespace talmo

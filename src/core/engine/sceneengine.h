@@ -1,0 +1,112 @@
+// The scene of the 3D view without the window: the space, the action log and the string
+// pool, the per-frame order of work, the warm-up, the mouse ray and command, the keys, the
+// mouse drags and the hover tooltip. The window feeds it events and frame times.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "actionlog/actionlog.h"
+#include "engine/hovertip.h"
+#include "graphics/space.h"
+#include "reader/stringlist.h"
+#include "uml/umlcodes.h"
+
+typedef struct _FcConfig FcConfig;
+
+namespace talmo {
+
+// The key codes the engine reacts to (the platform maps its keys to them).
+namespace Key {
+enum : int {
+    Left = 0x25,
+    Up = 0x26,
+    Right = 0x27,
+    Down = 0x28,
+    A = 0x41,
+    D = 0x44,
+    E = 0x45,
+    F = 0x46,
+    R = 0x52,
+    S = 0x53,
+    Z = 0x5A,
+};
+} // namespace Key
+
+// The buttons and modifiers held during a mouse event.
+struct MouseState {
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+    bool shift = false;
+    bool ctrl = false;
+};
+
+class SceneEngine {
+public:
+    static constexpr float warmUpSeconds = 0.5f;
+    static constexpr int tooltipOffset = 100;
+    static constexpr float tooltipDelayMs = 500.0f;
+    static constexpr unsigned frameIntervalMs = 25;
+
+    explicit SceneEngine(HoverTip::Window* tipWindow = nullptr);
+    ~SceneEngine();
+
+    // The GL state of the view, the light, material and fog, and the space's drawing
+    // resources; needs a current GL context.
+    void InitScene(FcConfig* fontConfig = nullptr);
+    // Viewport and projection for a new size of the view.
+    void ResizeGL(int width, int height);
+    // One frame, given the measured duration of the last one.
+    void RenderScene(float elapsedSeconds);
+    // Closes the action log and releases the space and the string pool; needs the GL context.
+    void ReleaseScene();
+    // The GL context is going away (the window moves): drawing resources are dropped and
+    // built again by the next InitScene.
+    void contextLost();
+    // Empties the space, and forgets the hover instance with it.
+    void clearSpace();
+
+    // Input. Keys write their log entries; mouse commands act on the next frame.
+    void HandleKey(int key);
+    void mouseMove(int x, int y, const MouseState& state);
+    void leftButtonDown(const MouseState& state);
+    void leftDoubleClick() { m_mouseCommand = Command::Show; }
+    void rightDoubleClick() { m_mouseCommand = Command::Back; }
+
+    // After a file load: the camera is held at home again for the warm-up.
+    void restartWarmUp() { m_warmUp = 0.0f; }
+    bool sceneReady() const { return m_sceneReady; }
+
+    // The direction in camera coordinates through a point of the viewport.
+    static Vector3 mouseRay(int x, int y, int viewportX, int viewportY, int viewportWidth, int viewportHeight);
+
+    Space& space() { return m_space; }
+    ActionLog& actionLog() { return m_log; }
+    StringList& strings() { return m_strings; }
+    HoverTip& hoverTip() { return m_tip; }
+    float frameTime() const { return m_frameTime; }
+    int mouseCommand() const { return m_mouseCommand; }
+    ObjectInstance* hoverInstance() const { return m_hover; }
+    int mouseX() const { return m_mouseX; }
+    int mouseY() const { return m_mouseY; }
+
+    // Sets the active window's title (the window's business).
+    std::function<void(const char*)> setWindowTitle;
+
+private:
+    ActionLog m_log;
+    Space m_space;
+    StringList m_strings;
+    HoverTip m_tip;
+    bool m_sceneReady = false;
+    float m_frameTime = 0.0f;
+    float m_warmUp = 0.0f;
+    int m_mouseX = 0;
+    int m_mouseY = 0;
+    MouseState m_mouseState;
+    int m_mouseCommand = Command::None;
+    ObjectInstance* m_hover = nullptr;
+};
+
+} // namespace talmo

@@ -1,0 +1,79 @@
+// One diagram of a Rose model in the document model: a class, use case or interaction
+// diagram with the classifier views, lifelines and messages it shows.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "graphics/vector3.h"
+#include "reader/diagramitem.h"
+#include "reader/diagramview.h"
+#include "reader/docmessage.h"
+#include "reader/doctext.h"
+
+namespace talmo {
+
+class DocObject;
+class IDocument;
+
+class Diagram {
+public:
+    enum Kind { KindOther = 18, KindUseCase = 19, KindClass = 20, KindInteraction = 21 };
+
+    Diagram(IDocument& document, std::size_t order) : m_document(&document), m_order(order) {}
+    Diagram(const Diagram&) = delete;
+    Diagram& operator=(const Diagram&) = delete;
+
+    void setName(DocText name);
+    void setTitle(DocText title);
+    void setQuid(DocText quid);
+    void setKind(int kind) { m_kind = kind; }
+    // The at-sign number of the collaboration this diagram belongs to; 0 for none.
+    void setMechanism(long mechanism);
+    void setOrigin(float x, float y) { m_origin = {x, y, 0.0f}; }
+
+    void addView(const DiagramView& view);
+    // Appends a lifeline, not destroyed.
+    void addDiagramItem(DocObject* object, DocText name, long id, int kind, DocText objectQuid = {});
+    // The first view or lifeline with that at-sign number, or null. Valid until the next add.
+    DiagramView* findViewById(long id);
+    DiagramItem* findItemById(long id);
+    void addMessageCopy(const DocMessage& message) { m_messages.push_back(message); }
+
+    int kind() const { return m_kind; }
+    const char* name() const { return m_name; }
+    const char* title() const { return m_title; }
+    const char* quid() const { return m_quid; }
+    long mechanism() const { return m_mechanism; }
+    const Vector3& origin() const { return m_origin; }
+    const std::vector<DiagramView>& views() const { return m_views; }
+    std::size_t viewCount() const { return m_views.size(); }
+    const DiagramView* viewAt(std::size_t i) const { return i < m_views.size() ? &m_views[i] : nullptr; }
+    std::vector<DiagramItem>& items() { return m_items; }
+    const std::vector<DiagramItem>& items() const { return m_items; }
+    std::size_t itemCount() const { return m_items.size(); }
+    const DiagramItem* itemAt(std::size_t i) const { return i < m_items.size() ? &m_items[i] : nullptr; }
+    // The interaction's messages, in lifeline order, filled when loading ends.
+    std::vector<DocMessage>& messages() { return m_messages; }
+    const std::vector<DocMessage>& messages() const { return m_messages; }
+    std::size_t order() const { return m_order; }
+
+private:
+    IDocument* m_document;
+    std::size_t m_order;
+    long m_mechanism = 0;
+    int m_kind = KindOther;
+    const char* m_name = nullptr;
+    const char* m_title = nullptr;
+    const char* m_quid = nullptr;
+    Vector3 m_origin;
+    std::vector<DiagramView> m_views;
+    std::vector<DiagramItem> m_items;
+    std::vector<DocMessage> m_messages;
+    // At-sign number -> index of the first view or lifeline with it.
+    std::unordered_map<long, std::size_t> m_viewIndex;
+    std::unordered_map<long, std::size_t> m_itemIndex;
+};
+
+} // namespace talmo

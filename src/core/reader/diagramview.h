@@ -1,0 +1,21 @@
+// One classifier shown on a class or use case diagram, with its place on the diagram.
+#pragma once
+
+#include "graphics/vector3.h"
+
+namespace talmo {
+
+class Classes;
+
+struct DiagramView {
+    enum Kind { KindOther = -1, KindActor = 8, KindIcon = 17 };
+
+    int kind = KindOther;            // from the icon style
+    Classes* classifier = nullptr;   // the classifier shown
+    Vector3 location;                // (x, y, 0) in diagram coordinates
+    const char* label = nullptr;     // pool text
+    const char* quidu = nullptr;     // pool text: id of the classifier shown; null when absent
+    long id = 0;                     // the view's at-sign number; 0 when absent
+};
+
+} // namespace talmo

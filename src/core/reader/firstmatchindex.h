@@ -1,0 +1,56 @@
+// A hashed index beside a list of records in creation order that answers "the first record
+// whose key equals this", as a scan of the list would, in constant time.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+namespace talmo {
+
+template <class Key, class Record>
+class FirstMatchIndex {
+public:
+    // Finds, by a scan in creation order, the first record other than `except` whose key
+    // equals `key`. Only needed when a record's key changes away from a value it held first.
+    using Rescan = std::function<Record*(const Key& key, const Record* except)>;
+
+    explicit FirstMatchIndex(Rescan rescan) : m_rescan(std::move(rescan)) {}
+
+    Record* find(const Key& key) const
+    {
+        const auto found = m_map.find(key);
+        return found == m_map.end() ? nullptr : found->second;
+    }
+
+    // Records that `record` (of creation order `order`) now has key `newKey` instead of
+    // `oldKey`. Records order themselves by Record::order().
+    void update(Record* record, const std::optional<Key>& oldKey, const std::optional<Key>& newKey)
+    {
+        if (oldKey && newKey && *oldKey == *newKey)
+            return;
+        if (oldKey) {
+            const auto found = m_map.find(*oldKey);
+            if (found != m_map.end() && found->second == record) {
+                Record* next = m_rescan(*oldKey, record);
+                if (next)
+                    found->second = next;
+                else
+                    m_map.erase(found);
+            }
+        }
+        if (newKey) {
+            auto [place, inserted] = m_map.try_emplace(*newKey, record);
+            if (!inserted && place->second->order() > record->order())
+                place->second = record;
+        }
+    }
+
+    void clear() { m_map.clear(); }
+
+private:
+    std::unordered_map<Key, Record*> m_map;
+    Rescan m_rescan;
+};
+
+} // namespace talmo

@@ -1,0 +1,35 @@
+// The first pass over a Rose file: turns the petal text into a tree of nodes and items.
+// It knows parentheses, quotes, line ends and blanks, nothing of the petal vocabulary.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace talmo {
+
+class RoseMdlData;
+class StringList;
+
+class PetalScanner {
+public:
+    // Real models nest a few dozen levels; a deeper file is not a model, and reading
+    // stops there rather than building a tree of unbounded depth.
+    static constexpr std::size_t maxNesting = 10000;
+
+    struct Result {
+        std::size_t itemCount = 0;
+        bool tooDeep = false;   // reading stopped at a parenthesis past maxNesting
+        std::size_t endPosition = 0; // where reading ended
+    };
+    // Called with the read position before each item.
+    using PositionHook = std::function<void(std::size_t)>;
+
+    // Reads the whole text into tree, interning every item in pool. A CR right before an
+    // LF is dropped. Parentheses inside a quoted text, or on a line of a multi-line text
+    // (a line whose first non-blank character is a vertical bar), are part of the item.
+    static Result scan(std::string_view text, RoseMdlData& tree, StringList& pool,
+                       const PositionHook& hook = {});
+};
+
+} // namespace talmo

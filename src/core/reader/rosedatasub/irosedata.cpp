@@ -1,0 +1,142 @@
+#include "reader/rosedatasub/irosedata.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "reader/rosemdlnode.h"
+
+namespace talmo {
+
+namespace {
+
+// The end of a quoted text that starts at text[0]: the index of the closing quote, or npos.
+std::size_t closingQuote(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view unescape(std::string_view text, std::string& scratch)
+{
+    if (text.find('\\') == std::string_view::npos)
+        return text;
+    scratch.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size())
+            ++i;
+        scratch += text[i];
+    }
+    return scratch;
+}
+
+} // namespace
+
+IRoseData::~IRoseData() = default;
+
+bool IRoseData::startsWith(const char* item, std::string_view prefix)
+{
+    return item && std::string_view(item).starts_with(prefix);
+}
+
+DocText IRoseData::quotedValue(const char* item)
+{
+    if (!item)
+        return std::nullopt;
+    const std::string_view text(item);
+    const std::size_t open = text.find('"');
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view rest = text.substr(open + 1);
+    const std::size_t close = closingQuote(rest);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return unescape(rest.substr(0, close), m_scratch);
+}
+
+DocText IRoseData::attributeText(const RoseMdlNode& node, std::size_t line)
+{
+    if (DocText quoted = quotedValue(node.item(line)))
+        return quoted;
+    bool found = false;
+    m_multiLine.clear();
+    for (std::size_t i = line + 1; i < node.itemCount() && node.items[i][0] == '|'; ++i) {
+        if (found)
+            m_multiLine += '\n';
+        m_multiLine += node.items[i] + 1;
+        found = true;
+    }
+    return found ? DocText(m_multiLine) : std::nullopt;
+}
+
+long IRoseData::atNumber(const char* item)
+{
+    const char* at = item ? std::strchr(item, '@') : nullptr;
+    return at ? leadingInteger(at + 1) : 0;
+}
+
+long IRoseData::leadingInteger(const char* text)
+{
+    return text ? std::strtol(text, nullptr, 10) : 0;
+}
+
+const RoseMdlNode* IRoseData::findChild(const RoseMdlNode& node, std::string_view prefix)
+{
+    for (const RoseMdlNode* child = node.firstChild; child; child = child->next)
+        if (startsWith(child->item(0), prefix))
+            return child;
+    return nullptr;
+}
+
+const RoseMdlNode* IRoseData::findNextSibling(const RoseMdlNode& node, std::string_view prefix)
+{
+    for (const RoseMdlNode* sibling = node.next; sibling; sibling = sibling->next)
+        if (startsWith(sibling->item(0), prefix))
+            return sibling;
+    return nullptr;
+}
+
+bool IRoseData::readMember(const RoseMdlNode& node, std::string_view typeKey, std::string_view visibilityKey,
+                           Member& member)
+{
+    // The name runs from the header's first quote to the next one, or to the end of the
+    // header when the quote is not closed.
+    const std::string_view header = node.item(0) ? node.item(0) : "";
+    const std::size_t open = header.find('"');
+    if (open == std::string_view::npos)
+        return false;
+    if (const DocText quoted = quotedValue(node.item(0)))
+        m_memberName.assign(*quoted);
+    else
+        m_memberName.assign(header.substr(open + 1));
+    member.name = m_memberName;
+    member.type.reset();
+    member.visibility = 3;
+
+    struct Visibility {
+        const char* value;
+        int visibility;
+    };
+    static constexpr Visibility visibilities[] = {{" \"Pub", 1}, {" \"Pro", 2}, {" \"Pri", 3}};
+    for (std::size_t i = 1; i < node.itemCount(); ++i) {
+        const char* item = node.items[i];
+        if (startsWith(item, typeKey)) {
+            if (const DocText type = quotedValue(item)) {
+                m_memberType.assign(*type);
+                member.type = m_memberType;
+            }
+        } else if (startsWith(item, visibilityKey)) {
+            const std::string_view value = std::string_view(item).substr(visibilityKey.size());
+            for (const Visibility& v : visibilities)
+                if (value.starts_with(v.value))
+                    member.visibility = v.visibility;
+        }
+    }
+    return true;
+}
+
+} // namespace talmo

@@ -1,0 +1,73 @@
+#include "reader/rosedatasub/rosedatadiagramobject.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "reader/idocument.h"
+#include "reader/rosemdlnode.h"
+#include "reader/stringlist.h"
+
+namespace talmo {
+
+namespace {
+
+int iconKind(DocText style)
+{
+    if (style && style->size() == 4 && strncasecmp(style->data(), "Icon", 4) == 0)
+        return DiagramView::KindIcon;
+    if (style && style->size() == 5 && strncasecmp(style->data(), "Actor", 5) == 0)
+        return DiagramView::KindActor;
+    return DiagramView::KindOther;
+}
+
+} // namespace
+
+int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
+{
+    StringList& strings = document.strings();
+    DiagramView view;
+    const char* header = node.item(0);
+    if (std::strchr(header, '@'))
+        view.id = atNumber(header);
+
+    // The location is the child holding one "x, y" item.
+    const RoseMdlNode* location = nullptr;
+    for (const RoseMdlNode* child = node.firstChild; child && !location; child = child->next)
+        if (child->itemCount() == 1 && std::strchr(child->items[0], ','))
+            location = child;
+    if (!location)
+        return ViewWithoutLocation;
+    const char* pair = location->items[0];
+    view.location = {static_cast<float>(leadingInteger(pair)),
+                     static_cast<float>(leadingInteger(std::strchr(pair, ',') + 1)), 0.0f};
+
+    const RoseMdlNode* itemLabel = findChild(node, "object ItemLabel");
+    if (!itemLabel)
+        return ViewWithoutLabel;
+    for (std::size_t i = 1; i < itemLabel->itemCount(); ++i)
+        if (startsWith(itemLabel->items[i], "label"))
+            if (const DocText label = attributeText(*itemLabel, i))
+                view.label = strings.intern(*label);
+    if (!view.label)
+        return ViewWithoutLabel;
+
+    for (std::size_t i = 1; i < node.itemCount(); ++i) {
+        const char* item = node.items[i];
+        if (startsWith(item, "quidu"))
+            if (const DocText quidu = quotedValue(item))
+                view.quidu = strings.intern(*quidu);
+        if (startsWith(item, "icon_st"))
+            view.kind = iconKind(quotedValue(item));
+    }
+
+    view.classifier = document.findClassByQuid(view.quidu);
+    if (!view.classifier)
+        view.classifier = document.findClassByName(view.label);
+    if (!view.classifier)
+        return ViewClassifierMissing;
+    if (Diagram* diagram = document.currentDiagram())
+        diagram->addView(view);
+    return Handled;
+}
+
+} // namespace talmo

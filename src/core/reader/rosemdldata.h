@@ -1,0 +1,41 @@
+// The petal tree of one Rose file: the nodes and items that the scanner reads, walked
+// afterwards by the Rose reader.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+#include "reader/rosemdlnode.h"
+
+namespace talmo {
+
+class RoseMdlData {
+public:
+    RoseMdlData();
+    RoseMdlData(const RoseMdlData&) = delete;
+    RoseMdlData& operator=(const RoseMdlData&) = delete;
+
+    // Opens a node as the last child of the current one and makes it current.
+    void openChild();
+    // Appends a pool text to the items of the current node.
+    void addItem(const char* text);
+    // Makes the parent of the current node current; at the root nothing changes.
+    void closeChild();
+
+    RoseMdlNode* root() { return &m_nodes.front(); }
+    const RoseMdlNode* root() const { return &m_nodes.front(); }
+    RoseMdlNode* current() { return m_current; }
+    // How deep the current node lies below the root.
+    std::size_t depth() const { return m_depth; }
+    std::size_t nodeCount() const { return m_nodes.size(); }
+    // Drops every node but a fresh root.
+    void clear();
+
+private:
+    // The nodes never move, and none owns another: dropping a deep tree needs no recursion.
+    std::deque<RoseMdlNode> m_nodes;
+    RoseMdlNode* m_current = nullptr;
+    std::size_t m_depth = 0;
+};
+
+} // namespace talmo

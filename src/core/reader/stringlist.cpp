@@ -1,0 +1,60 @@
+#include "reader/stringlist.h"
+
+#include <cstring>
+
+namespace talmo {
+
+namespace {
+constexpr std::size_t blockBytes = 64 * 1024;
+}
+
+const char* StringList::intern(const char* text)
+{
+    if (!text)
+        return nullptr;
+    return intern(std::string_view(text));
+}
+
+const char* StringList::intern(std::string_view text)
+{
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    if (const auto found = m_index.find(text); found != m_index.end())
+        return found->data();
+
+    char* copy = allocate(text.size() + 1);
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    m_entries.push_back(copy);
+    m_index.emplace(copy, text.size());
+    return copy;
+}
+
+char* StringList::allocate(std::size_t bytes)
+{
+    if (bytes > blockBytes / 4) {
+        m_blocks.push_back(std::make_unique<char[]>(bytes));
+        return m_blocks.back().get();
+    }
+    if (bytes > m_freeBytes) {
+        m_blocks.push_back(std::make_unique<char[]>(blockBytes));
+        m_free = m_blocks.back().get();
+        m_freeBytes = blockBytes;
+    }
+    char* place = m_free;
+    m_free += bytes;
+    m_freeBytes -= bytes;
+    return place;
+}
+
+void StringList::clear()
+{
+    m_index.clear();
+    m_entries.clear();
+    m_blocks.clear();
+    m_free = nullptr;
+    m_freeBytes = 0;
+}
+
+} // namespace talmo

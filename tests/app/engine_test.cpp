@@ -1,0 +1,152 @@
+// The 3D view in a real window: loading a model, keys, double-clicks, the tooltip and a
+// cancelled File Open.
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+#include "mainframe.h"
+#include "openglengine.h"
+#include "platform/logdirectory.h"
+#include "platform/messagebox.h"
+#include "support/tempdir.h"
+#include "uml/uoclass.h"
+#include "uml/uodclass.h"
+
+namespace {
+
+// The entries of the view's action log so far, without their time prefixes.
+QStringList logEntries(talmo::SceneEngine& scene)
+{
+    scene.actionLog().flush();
+    QStringList entries;
+    const QString all = QString::fromStdString(talmo::test::readFile(scene.actionLog().fileName()));
+    for (const QString& line : all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        entries << line.mid(line.indexOf(QStringLiteral(" - ")) + 3);
+    return entries;
+}
+
+} // namespace
+
+class EngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_logDir = std::make_unique<talmo::test::TempDir>();
+        talmo::platform::setLogDirectory(m_logDir->path().string());
+        m_frame = std::make_unique<CMainFrame>();
+        // The mouse ray's fixed factors match a view of this shape.
+        m_frame->view()->setFixedSize(900, 700);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_frame->activateWindow(); // the tooltip shows only while the application is active
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTRY_VERIFY(m_frame->view()->scene().sceneReady());
+    }
+    void cleanup()
+    {
+        m_frame.reset();
+        talmo::platform::setLogDirectory("");
+        m_logDir.reset();
+    }
+
+    void loadsAModelAndDrawsIt()
+    {
+        COpenGLEngine* view = m_frame->view();
+        view->openFile(QStringLiteral(TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl"));
+        QVERIFY(!view->scene().space().entries().empty());
+        QVERIFY(view->frameLoopRunning());
+        QTest::qWait(1500);
+        const QImage image = view->grabFramebuffer();
+        int other = 0;
+        for (int y = 0; y < image.height(); y += 5)
+            for (int x = 0; x < image.width(); x += 5) {
+                const QColor c = image.pixelColor(x, y);
+                other += qAbs(c.red() - 166) > 12 || qAbs(c.blue() - 140) > 12;
+            }
+        QVERIFY2(other > 500, qPrintable(QString::number(other)));
+        QVERIFY(logEntries(view->scene()).contains(
+            QStringLiteral("Tiedosto " TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl otettu käsittelyyn")));
+    }
+
+    void missingFileSaysSo()
+    {
+        QStringList messages;
+        talmo::platform::setMessageBoxHandler([&](const std::string& caption, const std::string& text, talmo::platform::MessageIcon) {
+            messages << QString::fromStdString(caption + ": " + text);
+        });
+        m_frame->view()->openFile(QStringLiteral("/no/such/model.mdl"));
+        talmo::platform::setMessageBoxHandler({});
+        QCOMPARE(messages, QStringList{QStringLiteral("File load error: File not found.")});
+        QVERIFY(m_frame->view()->scene().space().entries().empty());
+        QVERIFY(m_frame->view()->frameLoopRunning());
+    }
+
+    void keysMoveTheCameraAndAreLogged()
+    {
+        COpenGLEngine* view = m_frame->view();
+        QTest::qWait(1200); // past the warm-up
+        view->setFocus();
+        const talmo::Vector3 before = view->scene().space().camera().position;
+        QTest::keyClick(view, Qt::Key_Up);
+        QVERIFY(view->scene().space().camera().position.z < before.z);
+        QCOMPARE(logEntries(view->scene()).last(), QStringLiteral("Näppäimistö : Zoom in"));
+    }
+
+    void doubleClickZoomsAndTooltipNames()
+    {
+        COpenGLEngine* view = m_frame->view();
+        talmo::Space& space = view->scene().space();
+        auto* diagram = static_cast<talmo::UODClass*>(space.add(std::make_unique<talmo::UODClass>()));
+        diagram->setName("Luokat");
+        auto* cls = static_cast<talmo::UOClass*>(space.add(std::make_unique<talmo::UOClass>()));
+        cls->setName("Asiakas");
+        space.attach(cls, diagram, {0, 0, 10}, {});
+        space.placeTopLevel(diagram, {0, 0, 0}, {});
+        cls->instanceAt(0)->scale = 2;
+        QTest::qWait(1200);
+
+        // The class's name box stands just above its position, at the centre of the view.
+        const QPoint box(450, 350 - 10);
+        QTest::mouseMove(view, box);
+        QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->scene().hoverTip().shown(), 3000);
+        QLabel* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("hoverTip"))
+                tip = qobject_cast<QLabel*>(w);
+        QVERIFY(tip && tip->isVisible());
+        QCOMPARE(tip->text(), QStringLiteral("Asiakas"));
+
+        QTest::mouseDClick(view, Qt::LeftButton, {}, box);
+        QTRY_VERIFY_WITH_TIMEOUT(logEntries(view->scene()).contains(
+                                     QStringLiteral("Asiakas<luokka> - zoom in - hiiren komento")),
+                                 2000);
+        QVERIFY(space.camera().flying || space.camera().position.z < 200);
+    }
+
+    void cancelledFileOpenChangesNothing()
+    {
+        COpenGLEngine* view = m_frame->view();
+        view->openFile(QStringLiteral(TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl"));
+        const std::size_t objects = view->scene().space().entries().size();
+        const QStringList before = logEntries(view->scene());
+        QTimer::singleShot(500, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        view->OnFileOpen();
+        QCOMPARE(view->scene().space().entries().size(), objects);
+        QCOMPARE(logEntries(view->scene()), before);
+        QVERIFY(view->frameLoopRunning());
+    }
+
+private:
+    std::unique_ptr<talmo::test::TempDir> m_logDir;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+QTEST_MAIN(EngineTest)
+#include "engine_test.moc"

@@ -1,0 +1,222 @@
+#include "engine/sceneengine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/logdirectory.h"
+#include "support/expectnear.h"
+#include "support/osmesacontext.h"
+#include "support/tempdir.h"
+#include "uml/uousecase.h"
+
+namespace talmo {
+namespace {
+
+using test::expectNear;
+
+// A scene in a headless context, past its warm-up, logging into a temporary directory.
+class Scene : public testing::Test {
+protected:
+    Scene()
+    {
+        platform::setLogDirectory(logDir.path().string());
+        engine = std::make_unique<SceneEngine>();
+        engine->setWindowTitle = [this](const char* title) { titles.push_back(title); };
+    }
+    ~Scene() override
+    {
+        if (engine->sceneReady())
+            engine->ReleaseScene();
+        platform::setLogDirectory("");
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.valid());
+        engine->InitScene();
+        engine->ResizeGL(200, 100);
+    }
+    void passWarmUp()
+    {
+        for (int i = 0; i < 40 && engine->frameTime() == 0.0f; ++i)
+            engine->RenderScene(0.04f);
+        for (int i = 0; i < 10; ++i)
+            engine->RenderScene(0.04f); // the average settles on 0.04
+    }
+    std::string lastLogLine()
+    {
+        engine->actionLog().flush();
+        const std::string all = test::readFile(engine->actionLog().fileName());
+        const auto end = all.rfind("\r\n");
+        const auto start = all.rfind("\r\n", end - 1);
+        return all.substr(start + 2 + 11, end - start - 2 - 11); // past "hh:mm:ss - "
+    }
+
+    test::TempDir logDir;
+    test::OsMesaContext gl{200, 100};
+    std::unique_ptr<SceneEngine> engine;
+    std::vector<std::string> titles;
+};
+
+TEST_F(Scene, MouseRay)
+{
+    expectNear(SceneEngine::mouseRay(100, 50, 0, 0, 200, 100), {0, 0, 1});
+    expectNear(SceneEngine::mouseRay(0, 0, 0, 0, 200, 100), {-0.530325f, 0.4125f, 1});
+    expectNear(SceneEngine::mouseRay(200, 100, 0, 0, 200, 100), {0.530325f, -0.4125f, 1});
+}
+
+TEST_F(Scene, WarmUpHoldsTheCameraAtHome)
+{
+    engine->space().camera().position = {5, 5, 5};
+    engine->RenderScene(0.04f);
+    EXPECT_EQ(titles, (std::vector<std::string>{"TALMO - 3D UML"}));
+    EXPECT_EQ(engine->space().camera().position, Vector3(0, 0, 200));
+    EXPECT_EQ(engine->space().camera().lookAt, Vector3(0, 0, 199));
+    EXPECT_EQ(engine->frameTime(), 0.0f);
+    // Keys are logged but move nothing during the warm-up.
+    engine->HandleKey(Key::Up);
+    EXPECT_EQ(engine->space().camera().position, Vector3(0, 0, 200));
+    EXPECT_EQ(lastLogLine(), "Näppäimistö : Zoom in");
+
+    passWarmUp();
+    EXPECT_NEAR(engine->frameTime(), 0.04f, 1e-3);
+    const std::size_t titled = titles.size();
+    engine->RenderScene(0.04f);
+    EXPECT_EQ(titles.size(), titled); // the title is set only while the frame time is 0
+
+    // A load restarts the warm-up.
+    engine->space().camera().position = {1, 2, 3};
+    engine->restartWarmUp();
+    engine->RenderScene(0.04f);
+    EXPECT_EQ(engine->space().camera().position, Vector3(0, 0, 200));
+}
+
+TEST_F(Scene, Keys)
+{
+    passWarmUp();
+    const float t = engine->frameTime();
+    struct Case {
+        int key;
+        const char* text;
+        Vector3 position;  // from the home pose
+        Vector3 direction;
+    };
+    const float turn = 90 * t * Vector3::degreesToRadians;
+    const Case cases[] = {
+        {Key::Up, "Näppäimistö : Zoom in", {0, 0, 200 - 20 * t}, {0, 0, -1}},
+        {Key::Down, "Näppäimistö : Zoom out", {0, 0, 200 + 20 * t}, {0, 0, -1}},
+        {Key::Left, "Näppäimistö : Vasemmalle", {-20 * t, 0, 200}, {0, 0, -1}},
+        {Key::Right, "Näppäimistö : Oikealle", {20 * t, 0, 200}, {0, 0, -1}},
+        {Key::A, "Näppäimistö : Ylös", {0, 20 * t, 200}, {0, 0, -1}},
+        {Key::Z, "Näppäimistö : Zoom alas", {0, -20 * t, 200}, {0, 0, -1}},
+        {Key::S, "Näppäimistö : Kierto S", {0, 0, 200}, {-std::sin(turn), 0, -std::cos(turn)}},
+        {Key::F, "Näppäimistö : Kierto F", {0, 0, 200}, {std::sin(turn), 0, -std::cos(turn)}},
+        {Key::E, "Näppäimistö : Kierto E", {0, 0, 200}, {0, std::sin(turn), -std::cos(turn)}},
+        {Key::D, "Näppäimistö : Kierto D", {0, 0, 200}, {0, -std::sin(turn), -std::cos(turn)}},
+    };
+    Camera& camera = engine->space().camera();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        camera.position = {0, 0, 200};
+        camera.direction = {0, 0, -1};
+        engine->HandleKey(k.key);
+        expectNear(camera.position, k.position);
+        expectNear(camera.direction, k.direction);
+        EXPECT_EQ(lastLogLine(), k.text);
+    }
+    camera.position = {3, 4, 5};
+    camera.direction = {1, 0, 0};
+    engine->HandleKey(Key::R);
+    EXPECT_EQ(camera.position, Vector3(0, 0, 200));
+    EXPECT_EQ(camera.direction, Vector3(0, 0, -1));
+    EXPECT_EQ(lastLogLine(), "Näppäimistö : Kameran resetointi");
+    engine->HandleKey('Q'); // not in the table: nothing
+    EXPECT_EQ(lastLogLine(), "Näppäimistö : Kameran resetointi");
+}
+
+TEST_F(Scene, MouseCommandsLastOneFrame)
+{
+    struct Case {
+        MouseState state;
+        int command;
+    };
+    MouseState ctrl, shift, both, plain;
+    ctrl.left = shift.left = both.left = plain.left = true;
+    ctrl.ctrl = both.ctrl = true;
+    shift.shift = both.shift = true;
+    for (const Case& k : {Case{ctrl, Command::Blink}, Case{shift, Command::Lines}, Case{both, Command::Lines},
+                          Case{plain, Command::None}}) {
+        engine->leftButtonDown(k.state);
+        EXPECT_EQ(engine->mouseCommand(), k.command);
+        engine->RenderScene(0.04f);
+        EXPECT_EQ(engine->mouseCommand(), Command::None);
+    }
+    engine->leftDoubleClick();
+    engine->rightDoubleClick(); // the later one counts
+    EXPECT_EQ(engine->mouseCommand(), Command::Back);
+}
+
+TEST_F(Scene, Drags)
+{
+    passWarmUp();
+    const float t = engine->frameTime();
+    Camera& camera = engine->space().camera();
+    MouseState none, left, middle, leftCtrl, leftShift;
+    left.left = leftCtrl.left = leftShift.left = true;
+    leftCtrl.ctrl = true;
+    leftShift.shift = true;
+    middle.middle = true;
+    middle.shift = true; // modifiers do not matter with the middle button
+
+    engine->mouseMove(100, 50, none);
+    engine->mouseMove(100, 60, left); // down by 10: forward
+    expectNear(camera.position, {0, 0, 200 - 20 * 10 * t});
+    camera.position = {0, 0, 200};
+    engine->mouseMove(110, 50, leftCtrl); // right and up by 10
+    expectNear(camera.position, {20 * 10 * t, 20 * 10 * t, 200});
+    camera.position = {0, 0, 200};
+    engine->mouseMove(150, 90, leftShift);
+    expectNear(camera.position, {0, 0, 200});
+    engine->mouseMove(160, 90, middle); // right: turns right
+    EXPECT_GT(camera.direction.x, 0.0f);
+    EXPECT_EQ(engine->mouseX(), 160);
+}
+
+TEST_F(Scene, HoverNamesTheObjectUnderThePointer)
+{
+    passWarmUp();
+    auto* useCase = static_cast<UOUseCase*>(engine->space().add(std::make_unique<UOUseCase>()));
+    useCase->setName("Tilaa");
+    engine->space().placeTopLevel(useCase, {0, 0, 0}, {});
+    engine->mouseMove(100, 50, {}); // the centre of the view, on the use case
+    engine->RenderScene(0.04f);
+    ASSERT_EQ(engine->hoverInstance(), useCase->instanceAt(0));
+    EXPECT_FALSE(engine->hoverTip().shown());
+    for (int i = 0; i < 15; ++i)
+        engine->RenderScene(0.04f);
+    EXPECT_TRUE(engine->hoverTip().shown());
+
+    // A double click acts on it in the next frame.
+    engine->leftDoubleClick();
+    engine->RenderScene(0.04f);
+    EXPECT_EQ(lastLogLine(), "Tilaa<käyttötapaus> - avaa alikaaviot (ei yhtään avattavaa) - hiiren komento");
+
+    engine->mouseMove(0, 0, {}); // off the object
+    engine->RenderScene(0.04f);
+    EXPECT_EQ(engine->hoverInstance(), nullptr);
+    EXPECT_FALSE(engine->hoverTip().shown());
+
+    engine->clearSpace();
+    EXPECT_EQ(engine->hoverInstance(), nullptr);
+}
+
+TEST_F(Scene, ReleaseClosesTheLog)
+{
+    const std::string file = engine->actionLog().fileName();
+    engine->ReleaseScene();
+    EXPECT_NE(test::readFile(file).find("Logitiedosto suljettu"), std::string::npos);
+    EXPECT_FALSE(engine->sceneReady());
+    engine->RenderScene(0.04f); // nothing, no crash
+    engine->HandleKey(Key::Up);
+}
+
+} // namespace
+} // namespace talmo

@@ -1,0 +1,163 @@
+#include "reader/petalscanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reader/rosemdldata.h"
+#include "reader/stringlist.h"
+
+namespace talmo {
+namespace {
+
+struct Scanned {
+    StringList pool;
+    RoseMdlData tree;
+    PetalScanner::Result result;
+
+    explicit Scanned(std::string_view text) { result = PetalScanner::scan(text, tree, pool); }
+    const RoseMdlNode& root() { return *tree.root(); }
+};
+
+std::vector<std::string> itemsOf(const RoseMdlNode& node)
+{
+    return {node.items.begin(), node.items.end()};
+}
+
+using Items = std::vector<std::string>;
+
+TEST(PetalScannerTest, HeaderRecordGivesOneChildWithItsLines)
+{
+    Scanned s("(object Petal\n    version\t47\n    charSet\t0)\n");
+    EXPECT_TRUE(s.root().items.empty());
+    ASSERT_NE(s.root().firstChild, nullptr);
+    EXPECT_EQ(s.root().firstChild->next, nullptr);
+    EXPECT_EQ(itemsOf(*s.root().firstChild), (Items{"object Petal", "version 47", "charSet 0"}));
+    EXPECT_EQ(s.result.itemCount, 3u);
+}
+
+TEST(PetalScannerTest, BlanksAndTabsCollapse)
+{
+    struct Case {
+        const char* line;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"    quid\t\t\"4C035CF90157\"\n", "quid \"4C035CF90157\""},
+        {"\t  a \t b\n", "a b"},
+        {"name  \n", "name "},                 // one trailing blank stays
+        {"last line without end", "last line without end"},
+        {"crlf\r\n", "crlf"},                 // CR LF reads as LF
+        {"lone\rcr\n", "lone\rcr"},           // a CR elsewhere is kept
+    };
+    for (const Case& c : cases) {
+        Scanned s(c.line);
+        EXPECT_EQ(itemsOf(s.root()), (Items{c.item})) << c.line;
+    }
+}
+
+TEST(PetalScannerTest, EmptyAndBlankLinesAddNothing)
+{
+    Scanned s("\n   \t \n\r\n\n");
+    EXPECT_EQ(s.result.itemCount, 0u);
+    EXPECT_TRUE(s.root().items.empty());
+    EXPECT_EQ(s.root().firstChild, nullptr);
+}
+
+TEST(PetalScannerTest, ParenthesisedValueBecomesAChildAfterItsAttribute)
+{
+    Scanned s("(object ClassView\n    location\t(304, 192)\n    quidu\t\"A1\")\n");
+    const RoseMdlNode& view = *s.root().firstChild;
+    EXPECT_EQ(itemsOf(view), (Items{"object ClassView", "location ", "quidu \"A1\""}));
+    ASSERT_NE(view.firstChild, nullptr);
+    EXPECT_EQ(itemsOf(*view.firstChild), (Items{"304, 192"}));
+    EXPECT_STREQ(view.firstChild->introducingItem(), "location ");
+}
+
+TEST(PetalScannerTest, ChildrenStayInFileOrder)
+{
+    Scanned s("(a\n (b)\n (c)\n (d))\n");
+    const RoseMdlNode& a = *s.root().firstChild;
+    std::vector<std::string> order;
+    for (const RoseMdlNode* child = a.firstChild; child; child = child->next) {
+        EXPECT_EQ(child->parent, &a);
+        order.push_back(child->items[0]);
+    }
+    EXPECT_EQ(order, (Items{"b", "c", "d"}));
+}
+
+TEST(PetalScannerTest, ParenthesesInsideQuotedTextsStayInTheItem)
+{
+    Scanned s("(object Message \"getStatus( )\"\n    documentation\t\"see (note) here\"\n"
+              "    name\t\"say \\\"hi (there)\\\"\")\n");
+    const RoseMdlNode& message = *s.root().firstChild;
+    EXPECT_EQ(itemsOf(message), (Items{"object Message \"getStatus( )\"", "documentation \"see (note) here\"",
+                                       "name \"say \\\"hi (there)\\\"\""}));
+    EXPECT_EQ(message.firstChild, nullptr);
+    EXPECT_EQ(s.tree.current(), s.tree.root());
+}
+
+TEST(PetalScannerTest, MultiLineTextLinesAreTakenLiterally)
+{
+    // An unbalanced parenthesis in a documentation text must not close the record.
+    Scanned s("(object Class \"A\"\n    documentation\t\n|1) first (see\n|2) second\n    quid\t\"Q\")\n");
+    const RoseMdlNode& record = *s.root().firstChild;
+    EXPECT_EQ(itemsOf(record), (Items{"object Class \"A\"", "documentation ", "|1) first (see", "|2) second", "quid \"Q\""}));
+    EXPECT_EQ(record.firstChild, nullptr);
+}
+
+TEST(PetalScannerTest, QuoteStateEndsWithTheLine)
+{
+    Scanned s("(a \"open\n (b))\n");
+    const RoseMdlNode& a = *s.root().firstChild;
+    ASSERT_NE(a.firstChild, nullptr);
+    EXPECT_EQ(itemsOf(*a.firstChild), (Items{"b"}));
+}
+
+TEST(PetalScannerTest, UnbalancedParenthesesDoNoHarm)
+{
+    Scanned closing("))(a))\n(b)\n");
+    EXPECT_EQ(closing.tree.current(), closing.tree.root());
+    ASSERT_NE(closing.root().firstChild, nullptr);
+    EXPECT_EQ(itemsOf(*closing.root().firstChild->next), (Items{"b"}));
+
+    Scanned opening("(a\n(b\n(c");
+    EXPECT_EQ(opening.tree.depth(), 3u);
+    EXPECT_EQ(opening.result.itemCount, 3u);
+}
+
+TEST(PetalScannerTest, LongItemsAreKeptWhole)
+{
+    const std::string name(10 * 1024 * 1024, 'n');
+    Scanned s("(object Class \"" + name + "\")\n");
+    ASSERT_EQ(s.root().firstChild->itemCount(), 1u);
+    EXPECT_EQ(std::string(s.root().firstChild->items[0]), "object Class \"" + name + "\"");
+}
+
+TEST(PetalScannerTest, NestingPastTheLimitStopsReading)
+{
+    const std::string deep(1'000'000, '(');
+    Scanned s(deep + "x" + std::string(1'000'000, ')'));
+    EXPECT_TRUE(s.result.tooDeep);
+    EXPECT_EQ(s.tree.depth(), PetalScanner::maxNesting);
+    EXPECT_EQ(s.result.itemCount, 0u);
+
+    const std::string allowed(PetalScanner::maxNesting, '(');
+    Scanned fits(allowed + "x" + std::string(PetalScanner::maxNesting, ')'));
+    EXPECT_FALSE(fits.result.tooDeep);
+    EXPECT_EQ(fits.result.itemCount, 1u);
+    EXPECT_EQ(fits.tree.current(), fits.tree.root());
+}
+
+TEST(PetalScannerTest, ReportsThePositionBeforeEachItem)
+{
+    StringList pool;
+    RoseMdlData tree;
+    std::vector<std::size_t> positions;
+    PetalScanner::scan("(a\n  b\n)", tree, pool, [&](std::size_t p) { positions.push_back(p); });
+    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 3, 7}));
+}
+
+} // namespace
+} // namespace talmo

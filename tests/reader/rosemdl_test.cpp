@@ -1,0 +1,236 @@
+#include "reader/rosemdl.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <vector>
+
+#include "reader/headlessprogressview.h"
+#include "reader/petalscanner.h"
+#include "reader/rosedatasub/irosedata.h"
+#include "rosefixture.h"
+#include "support/fakeclock.h"
+
+namespace talmo {
+namespace {
+
+using test::readFile;
+
+class RoseMdlTest : public test::RoseFixture {};
+
+TEST_F(RoseMdlTest, AFileThatCannotBeReadGivesMinusOneAndNoLoadingLog)
+{
+    EXPECT_EQ(doc.load(nullptr, dir.file("missing.mdl").c_str()), RoseMdl::FileNotRead);
+    EXPECT_EQ(doc.load(nullptr, dir.path().c_str()), RoseMdl::FileNotRead); // a directory
+    EXPECT_EQ(doc.classCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(IProgressView::logFilePath()));
+}
+
+TEST_F(RoseMdlTest, AnUnreadableFileGivesMinusOne)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string path = dir.file("locked.mdl");
+    std::ofstream(path) << petal("(object Class \"A\")\n");
+    chmod(path.c_str(), 0);
+    EXPECT_EQ(doc.load(nullptr, path.c_str()), RoseMdl::FileNotRead);
+}
+
+TEST_F(RoseMdlTest, PathAndNameAreJoined)
+{
+    std::ofstream(dir.file("joined.mdl")) << petal("(object Class \"A\")\n");
+    const std::string path = dir.path().string() + "/";
+    EXPECT_EQ(doc.load("joined.mdl", path.c_str()), 0);
+    EXPECT_EQ(doc.classCount(), 1u);
+}
+
+TEST_F(RoseMdlTest, OnlyTheHeaderGivesAnEmptyDocument)
+{
+    EXPECT_EQ(loadText(petal("")), 0);
+    EXPECT_TRUE(doc.hasPetalHeader());
+    EXPECT_EQ(doc.classCount() + doc.diagramCount() + doc.relationCount(), 0u);
+}
+
+TEST_F(RoseMdlTest, RecordsAreDispatchedByTheirFirstTwoWords)
+{
+    EXPECT_NE(doc.parserFor("object ClassView"), nullptr);
+    EXPECT_EQ(doc.parserFor("object Class_Category"), nullptr);
+    EXPECT_EQ(doc.parserFor("object classview"), nullptr);
+    // Two keywords of one parser class get instances of their own.
+    EXPECT_NE(doc.parserFor("object Class"), doc.parserFor("object UseCase"));
+}
+
+TEST_F(RoseMdlTest, ARejectedRecordIsSkippedAndTheFirstCodeIsReturned)
+{
+    EXPECT_EQ(loadFixture("view_without_location.mdl"), IRoseData::ViewWithoutLocation);
+    ASSERT_EQ(doc.diagramCount(), 2u);
+    ASSERT_EQ(doc.diagramAt(0)->viewCount(), 1u);
+    EXPECT_STREQ(doc.diagramAt(0)->viewAt(0)->label, "Order");
+    EXPECT_EQ(doc.diagramAt(0)->viewAt(0)->location, Vector3(300, 200, 0));
+    EXPECT_STREQ(doc.diagramAt(1)->name(), "Later");
+    EXPECT_NE(doc.findClassByName("AfterTheDiagram"), nullptr);
+}
+
+TEST_F(RoseMdlTest, ResolvedRecordsPointAtWhatTheyStandFor)
+{
+    // Two packages reuse the names of a class and of a diagram.
+    const std::string package = "(object Class_Category \"P\"\n  logical_models (list unit_reference_list\n"
+                                "    (object UseCase \"Same\"\n      quid \"QUID\"\n"
+                                "      logical_models (list unit_reference_list\n        (object Mechanism @MECH))))\n"
+                                "  logical_presentations (list unit_reference_list\n"
+                                "    (object InteractionDiagram \"Main\"\n      mechanism_ref @MECH)\n"
+                                "    (object UseCaseDiagram \"Main\"\n      items (list diagram_item_list\n"
+                                "        (object UseCaseView \"x\" @1\n          location (1, 1)\n"
+                                "          label (object ItemLabel\n            label \"Same\")\n          quidu \"QUID\")))))\n";
+    auto packageWith = [&](const std::string& quid, const std::string& mechanism) {
+        std::string text = package;
+        text.replace(text.find("QUID"), 4, quid);
+        text.replace(text.rfind("QUID"), 4, quid);
+        text.replace(text.find("MECH"), 4, mechanism);
+        text.replace(text.find("MECH"), 4, mechanism);
+        return text;
+    };
+    // 4 and 260 share their low eight bits.
+    ASSERT_EQ(loadText(petal(packageWith("Q1", "4") + packageWith("Q2", "260"))), 0);
+    const Classes* second = doc.findClassByQuid("Q2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->subDiagram(0), doc.diagramAt(2));
+    EXPECT_EQ(doc.diagramAt(3)->viewAt(0)->classifier, second);
+    EXPECT_EQ(doc.findClassByQuid("Q1")->subDiagram(0), doc.diagramAt(0));
+}
+
+TEST_F(RoseMdlTest, BadInputGivesAClearResult)
+{
+    std::mt19937 random(7);
+    std::string garbage(64 * 1024, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(random());
+    const std::string model = petal("(object Class_Category \"P\"\n  logical_models (list unit_reference_list\n"
+                                    "    (object Class \"A\"\n      quid \"Q\")\n    (object Class \"B\"\n");
+    struct Case {
+        const char* what;
+        std::string text;
+        int result;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"binary garbage", garbage, 0},
+        {"cut in a record", model, 0},
+        {"cut in an item", model.substr(0, model.size() - 5), 0},
+        {"unbalanced closing", ")))" + petal("(object Class \"A\"))))\n"), 0},
+        {"deep nesting", std::string(1'000'000, '(') + std::string(1'000'000, ')'), RoseMdl::NestingTooDeep},
+    };
+    for (const Case& c : cases) {
+        StringList strings;
+        RoseMdl reader(strings);
+        EXPECT_EQ(loadText(reader, c.text), c.result) << c.what;
+    }
+    StringList strings;
+    RoseMdl cut(strings);
+    loadText(cut, model);
+    EXPECT_EQ(cut.classCount(), 2u);
+    EXPECT_STREQ(cut.classAt(1)->name(), "B");
+}
+
+TEST_F(RoseMdlTest, NestingTooDeepKeepsWhatCameBefore)
+{
+    const std::string text = petal("(object Class \"A\")\n") + std::string(PetalScanner::maxNesting + 1, '(');
+    EXPECT_EQ(loadText(text), RoseMdl::NestingTooDeep);
+    EXPECT_EQ(doc.classCount(), 1u);
+}
+
+struct Recording {
+    std::vector<std::string> calls;
+    long lastFilePos = -1;
+    std::size_t filePosCalls = 0;
+};
+
+class RecordingProgress : public IProgressView {
+public:
+    explicit RecordingProgress(Recording& record) : m_record(record) { m_record.calls.push_back("create"); }
+    ~RecordingProgress() override { m_record.calls.push_back("destroy"); }
+    void SetFileRange(long n) override { m_record.calls.push_back("file range " + std::to_string(n)); }
+    void SetFilePos(long p) override
+    {
+        m_record.lastFilePos = p;
+        ++m_record.filePosCalls;
+    }
+    void SetSpaceRange(long n) override { m_record.calls.push_back("space range " + std::to_string(n)); }
+    void SetSpacePos(long p) override { m_record.calls.push_back("space " + std::to_string(p)); }
+
+protected:
+    void showStatusText(std::string_view) override {}
+
+private:
+    Recording& m_record;
+};
+
+TEST_F(RoseMdlTest, ProgressFollowsTheFileAndTheResolution)
+{
+    Recording record;
+    doc.setProgressFactory([&] { return std::make_unique<RecordingProgress>(record); });
+    ASSERT_EQ(loadFixture("sequence_two_lifelines.mdl"), 0);
+    const std::size_t fileSize = readFile(TALMO_TEST_DATA "/sequence_two_lifelines.mdl").size();
+    std::vector<std::string> expected = {"create", "file range " + std::to_string(fileSize), "space range 1",
+                                         "space range 0"};
+    // Relations, then the class of object b, then five message copies and five receivers.
+    for (int step = 1; step <= 12; ++step)
+        expected.push_back("space " + std::to_string(step));
+    expected.push_back("destroy");
+    EXPECT_EQ(record.calls, expected);
+    EXPECT_GE(record.filePosCalls, doc.itemCount());
+    EXPECT_LT(record.lastFilePos, static_cast<long>(fileSize));
+}
+
+TEST_F(RoseMdlTest, TheSpaceRangeFollowsTheItemCount)
+{
+    std::string lines;
+    for (int i = 0; i < 397; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    Recording record;
+    doc.setProgressFactory([&] { return std::make_unique<RecordingProgress>(record); });
+    ASSERT_EQ(loadText(petal(lines)), 0);
+    ASSERT_EQ(doc.itemCount(), 400u);
+    ASSERT_GE(record.calls.size(), 4u);
+    EXPECT_EQ(record.calls[3], "space range 2");
+}
+
+TEST_F(RoseMdlTest, EveryLoadLeavesALoadingLogOfItsOwn)
+{
+    test::FakeClock clock;
+    clock.now = test::FakeClock::calendar(2005, 3, 13, 14, 7);
+    doc.setProgressFactory([&] { return std::make_unique<HeadlessProgressView>(clock); });
+    ASSERT_EQ(loadText(petal("(object Class \"A\")\n")), 0);
+    const std::string oneLoad = "00:00:00 - Logi avattu : 13.03.2005 kello 14:07\r\n"
+                                "00:00:00 - Logitiedosto suljettu\r\n";
+    EXPECT_EQ(readFile(IProgressView::logFilePath()), oneLoad);
+
+    StringList strings;
+    RoseMdl second(strings);
+    clock.now = test::FakeClock::calendar(2005, 3, 13, 15, 30);
+    second.setProgressFactory([&] { return std::make_unique<HeadlessProgressView>(clock); });
+    ASSERT_EQ(loadText(second, petal("")), 0);
+    EXPECT_EQ(readFile(IProgressView::logFilePath()), "00:00:00 - Logi avattu : 13.03.2005 kello 15:30\r\n"
+                                                      "00:00:00 - Logitiedosto suljettu\r\n");
+}
+
+TEST_F(RoseMdlTest, StatusTextsGoToTheLoadingLog)
+{
+    test::FakeClock clock;
+    clock.now = test::FakeClock::calendar(2005, 3, 13, 14, 7);
+    {
+        HeadlessProgressView progress(clock);
+        clock.tick = 65'000;
+        progress.SetStatusText("Loading a file...");
+        EXPECT_EQ(progress.statusText, "Loading a file...");
+    }
+    EXPECT_EQ(readFile(IProgressView::logFilePath()), "00:00:00 - Logi avattu : 13.03.2005 kello 14:07\r\n"
+                                                      "00:01:05 - Loading a file...\r\n"
+                                                      "00:01:05 - Logitiedosto suljettu\r\n");
+}
+
+} // namespace
+} // namespace talmo
