@@ -3,6 +3,10 @@
 #include <QFileDialog>
 #include <QOpenGLContext>
 
+#include <string>
+
+#include "platform/debugoutput.h"
+
 COpenGLView::COpenGLView(QWidget* parent) : QOpenGLWidget(parent)
 {
     // The scene draws opaque colours; an alpha buffer would let the window show through
@@ -62,6 +66,20 @@ void COpenGLView::paintGL()
     m_timer.Update();
     m_timer.Reset();
     RenderScene(m_timer.GetElapsedSeconds());
+
+    // Developers see the frame rate on the debug channel every five seconds.
+    if (talmo::platform::debugOutputEnabled()) {
+        ++m_framesCounted;
+        const std::int64_t now = m_timer.GetTimeMilliseconds();
+        if (m_countStart == 0)
+            m_countStart = now;
+        if (now - m_countStart >= 5000) {
+            const double rate = m_framesCounted * 1000.0 / static_cast<double>(now - m_countStart);
+            talmo::platform::debugOutput("frames per second: " + std::to_string(rate) + "\n");
+            m_framesCounted = 0;
+            m_countStart = now;
+        }
+    }
 }
 
 void COpenGLView::StartFrameLoop(int intervalMs)

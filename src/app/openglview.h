@@ -47,4 +47,6 @@ private:
     bool m_running = true;
     bool m_initialised = false;
     bool m_released = false;
+    int m_framesCounted = 0;
+    std::int64_t m_countStart = 0;
 };

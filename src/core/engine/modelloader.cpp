@@ -1,14 +1,13 @@
 #include "engine/modelloader.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <unordered_map>
 
 #include "graphics/space.h"
 #include "reader/headlessprogressview.h"
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
+#include "reader/xmi/xmireader.h"
 #include "uml/uoactor.h"
 #include "uml/uoclass.h"
 #include "uml/uodclass.h"
@@ -33,33 +32,6 @@ constexpr float diagramTilt = -55.0f;
 constexpr float referenceWidth = 1280.0f;
 constexpr float referenceHeight = 960.0f;
 constexpr float elementHalfArea = 20.0f;
-
-bool endsWithIgnoringCase(const std::string& text, const char* suffix)
-{
-    const std::size_t n = std::char_traits<char>::length(suffix);
-    if (text.size() < n)
-        return false;
-    return std::equal(text.end() - static_cast<std::ptrdiff_t>(n), text.end(), suffix, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
-// The first non-blank character of the file, after a UTF-8 byte-order mark, is "<".
-bool startsLikeXml(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    unsigned char head[512];
-    const std::size_t read = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    std::size_t at = 0;
-    if (read >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
-        at = 3;
-    while (at < read && std::isspace(head[at]))
-        ++at;
-    return at < read && head[at] == '<';
-}
 
 // The type code under which a classifier's object is found.
 int lookupType(const Classes* classifier)
@@ -94,7 +66,11 @@ std::unique_ptr<IURelation> makeRelation(int kind)
 {
     switch (kind) {
     case DocRelation::KindInheritance: return std::make_unique<URGeneralization>();
-    case DocRelation::KindAssociation: return std::make_unique<URAssociation>();
+    case DocRelation::KindAssociation: {
+        auto association = std::make_unique<URAssociation>();
+        association->setType(ObjectType::Association);
+        return association;
+    }
     default: return std::make_unique<IURelation>();
     }
 }
@@ -261,8 +237,7 @@ private:
 
 bool isXmiPath(const std::string& path)
 {
-    return path.find(".xml") != std::string::npos || endsWithIgnoringCase(path, ".xml") ||
-           endsWithIgnoringCase(path, ".xmi") || startsLikeXml(path);
+    return XmiReader::isXmiFile(path);
 }
 
 LoadResult loadModel(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress)
@@ -273,8 +248,10 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
 
     if (isXmiPath(path)) {
         result.reader = LoadResult::Xmi;
-        // The XMI reader is added here when it lands.
-        result.fileMissing = true;
+        const std::unique_ptr<IProgressView> view = makeProgress();
+        XmiReader reader(space, strings, *view);
+        result.code = reader.load(path);
+        result.fileMissing = result.code == XmiReader::FileNotRead;
         return result;
     }
 

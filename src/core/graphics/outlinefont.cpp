@@ -331,9 +331,9 @@ bool OutlineFont::drawGlyph(char32_t codePoint, GlyphMetrics& glyphMetrics)
         glNormal3f(0.0f, 0.0f, -1.0f);
         for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
             emitTriangle(*corners[i], *corners[i + 1], *corners[i + 2], -depth, false);
-        glEnd();
 
-        glBegin(GL_QUADS);
+        // The side walls join the same list of triangles: one primitive per glyph keeps the
+        // replay of a text cheap.
         for (const auto& polygon : contours.polygons) {
             for (std::size_t i = 0; i < polygon.size(); ++i) {
                 const Point& a = polygon[i];
@@ -347,17 +347,14 @@ bool OutlineFont::drawGlyph(char32_t codePoint, GlyphMetrics& glyphMetrics)
                 glNormal3d(nx / length, ny / length, 0.0);
                 // Clockwise seen from outside: the right-hand normal of (a, b, b', a') points out
                 // when the filled area lies on the right, so the order is then reversed.
-                if (fillOnRight) {
-                    glVertex3d(a[0], a[1], 0.0);
-                    glVertex3d(a[0], a[1], -depth);
-                    glVertex3d(b[0], b[1], -depth);
-                    glVertex3d(b[0], b[1], 0.0);
-                } else {
-                    glVertex3d(a[0], a[1], 0.0);
-                    glVertex3d(b[0], b[1], 0.0);
-                    glVertex3d(b[0], b[1], -depth);
-                    glVertex3d(a[0], a[1], -depth);
-                }
+                const Point& first = fillOnRight ? a : b;
+                const Point& second = fillOnRight ? b : a;
+                glVertex3d(first[0], first[1], 0.0);
+                glVertex3d(first[0], first[1], -depth);
+                glVertex3d(second[0], second[1], -depth);
+                glVertex3d(first[0], first[1], 0.0);
+                glVertex3d(second[0], second[1], -depth);
+                glVertex3d(second[0], second[1], 0.0);
             }
         }
         glEnd();

@@ -24,7 +24,8 @@ const char* StringList::intern(std::string_view text)
         return found->data();
 
     char* copy = allocate(text.size() + 1);
-    std::memcpy(copy, text.data(), text.size());
+    if (!text.empty()) // an empty view may have no data at all
+        std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     m_entries.push_back(copy);
     m_index.emplace(copy, text.size());

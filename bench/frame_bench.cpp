@@ -1,0 +1,55 @@
+// Whole frames of real and synthetic models in a software GL context of window size: the
+// space's work and the drawing, as the viewer runs them.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/modelloader.h"
+#include "engine/sceneengine.h"
+#include "platform/logdirectory.h"
+#include "support/osmesacontext.h"
+
+namespace {
+
+using talmo::SceneEngine;
+
+// TALMO_BENCH_MODEL names the model; the default is a corpus model.
+std::string modelPath()
+{
+    const char* chosen = std::getenv("TALMO_BENCH_MODEL");
+    return chosen ? chosen : TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl";
+}
+
+void BM_RenderFrame(benchmark::State& state)
+{
+    talmo::platform::setLogDirectory("/tmp");
+    talmo::test::OsMesaContext gl(1024, 768);
+    SceneEngine engine;
+    engine.InitScene();
+    engine.ResizeGL(1024, 768);
+    talmo::loadModel(modelPath(), engine.space(), engine.strings());
+    for (int i = 0; i < 40; ++i) // past the warm-up; the members fold
+        engine.RenderScene(0.025f);
+    const bool drawOnly = state.range(0) == 1;
+    for (auto _ : state) {
+        if (drawOnly) {
+            // Only the space's own work, no GL drawing.
+            engine.space().viewAndPick({0, 1, 0}, 2);
+            engine.space().update(0.025f);
+            state.PauseTiming();
+            engine.space().drawScene();
+            state.ResumeTiming();
+        } else {
+            engine.RenderScene(0.025f);
+            glFinish();
+        }
+    }
+    state.counters["objects"] = static_cast<double>(engine.space().entries().size());
+    engine.ReleaseScene();
+}
+BENCHMARK(BM_RenderFrame)->ArgName("spaceOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

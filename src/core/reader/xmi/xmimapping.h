@@ -1,0 +1,96 @@
+// What each XMI element means for the 3D model: elements are turned into the UML objects of
+// the space in file order, parents before children, and attached to their owners there.
+// Associations, generalizations and sequence-diagram messages join objects from anywhere in
+// the file, so they are collected and connected by the final passes once the file is read.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "reader/xmi/xmirecords.h"
+#include "reader/xmi/xmitag.h"
+
+namespace talmo {
+
+class IProgressView;
+class Space;
+class StringList;
+
+class XmiMapping {
+public:
+    XmiMapping(Space& space, StringList& pool, IProgressView& progress);
+
+    // Maps one element. open holds the elements that enclose it, its parent last; what the
+    // element makes is recorded in element for its descendants.
+    void map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
+    // The final passes, in this order: associations, generalizations, sequence diagrams.
+    void finish();
+
+    // The top-left corner of a diagram element from its geometry, written either as
+    // "x, y, w, h" (centre and size; further numbers are ignored) or as
+    // "Left=..;Top=..;Right=..;Bottom=..;". False, leaving x and y alone, for anything else.
+    static bool geometryCorner(std::string_view geometry, float& x, float& y);
+
+private:
+    enum class Rule;
+    struct Reference;
+
+    static Rule ruleOf(std::string_view tagName);
+    void mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
+    void showSequenceDiagram(IUObject* diagram);
+    Reference readReference(const XmiTag& tag);
+    void mapClassifierRole(const XmiTag& tag);
+    void mapAssociation(const XmiTag& tag, XmiElement& element);
+    void mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open);
+    void mapMultiplicity(const XmiTag& tag, std::span<const XmiElement> open);
+    void mapCollaboration(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
+    void mapInteraction(const XmiTag& tag, std::span<const XmiElement> open);
+    void mapMessage(const XmiTag& tag, std::span<const XmiElement> open);
+    void mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open);
+
+    void connectAssociations();
+    void connectGeneralizations();
+    void buildSequenceDiagrams();
+
+    // The object with this key; null for an empty key or an item without a body.
+    IUObject* objectByKey(std::string_view key) const;
+    // The object a message end or diagram subject names: by its key, else through the
+    // classifier role it names.
+    IUObject* participant(std::string_view id) const;
+    // The first classifier role whose id or base is id: its base when its id matched, else
+    // its id; empty when none matches.
+    std::string_view roleLookup(std::string_view id) const;
+    // The name of that first role; empty when none matches.
+    std::string_view roleName(const char* id) const;
+    const XmiClassifierRole* firstRole(std::string_view id) const;
+    const char* intern(std::string_view text);
+    const char* internOrNull(std::string_view text) { return text.empty() ? nullptr : intern(text); }
+    void status(std::string_view text);
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    template <typename T>
+    using Index = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+
+    Space& m_space;
+    StringList& m_pool;
+    IProgressView& m_progress;
+    std::vector<IUObject*> m_created; // in creation order
+    std::deque<XmiClassifierRole> m_roles;
+    Index<std::size_t> m_roleById; // the first role with each id and with each base
+    Index<std::size_t> m_roleByBase;
+    std::deque<XmiAssociation> m_associations;
+    std::deque<XmiCollaboration> m_collaborations;
+    Index<std::set<std::size_t>> m_collaborationsByInteraction; // collaborations by their interactions' ids
+};
+
+} // namespace talmo

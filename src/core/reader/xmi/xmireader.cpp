@@ -1,0 +1,153 @@
+#include "reader/xmi/xmireader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "graphics/space.h"
+#include "reader/iprogressview.h"
+#include "reader/xmi/xmiencoding.h"
+#include "reader/xmi/xmimapping.h"
+#include "reader/xmi/xmitagreader.h"
+
+namespace talmo {
+
+namespace {
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+} // namespace
+
+XmiReader::XmiReader(Space& space, StringList& pool, IProgressView& progress)
+    : m_space(space), m_pool(pool), m_progress(progress)
+{
+}
+
+bool XmiReader::isXmiFile(const std::string& path)
+{
+    if (path.find(".xml") != std::string::npos || endsWithIgnoringCase(path, ".xml") ||
+        endsWithIgnoringCase(path, ".xmi"))
+        return true;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    char head[4096];
+    in.read(head, sizeof head);
+    std::string_view text(head, static_cast<std::size_t>(in.gcount()));
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        // UTF-16: the first character is two bytes, one of them zero.
+        const bool little = text[0] == '\xFF';
+        for (std::size_t i = 2; i + 1 < text.size(); i += 2) {
+            const char c = little ? text[i] : text[i + 1];
+            const char other = little ? text[i + 1] : text[i];
+            if (other != 0 || (c != ' ' && c != '\t' && c != '\r' && c != '\n'))
+                return other == 0 && c == '<';
+        }
+        return false;
+    }
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
+}
+
+int XmiReader::load(const std::string& path)
+{
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        m_elementCount = 0;
+        m_errorOffset = 0;
+        return FileNotRead;
+    }
+    return loadText(*bytes);
+}
+
+int XmiReader::loadText(std::string_view bytes)
+{
+    m_elementCount = 0;
+    m_errorOffset = 0;
+    // The file bar follows the decoded text, which is what the tags are read from.
+    const std::string text = XmiEncoding::toUtf8(bytes);
+    m_progress.SetFileRange(static_cast<long>(text.size()));
+    m_progress.SetSpaceRange(1);
+    m_progress.SetStatusText("Loading a file...");
+
+    // Reading first counts the elements, so that building the space can show its progress.
+    walk(text, false);
+    m_progress.SetSpaceRange(static_cast<long>(m_elementCount));
+    const int result = walk(text, true);
+    m_space.arrangeDiagrams();
+    return result;
+}
+
+int XmiReader::walk(std::string_view text, bool map)
+{
+    XmiTagReader reader(text);
+    XmiTag tag;
+    std::optional<XmiMapping> mapping;
+    if (map)
+        mapping.emplace(m_space, m_pool, m_progress);
+    // The open elements, the innermost last: a loop over this stack reads any depth of
+    // nesting without recursion.
+    std::vector<XmiElement> open;
+    std::size_t elements = 0;
+    bool rootClosed = false;
+    XmiTagReader::Status status = XmiTagReader::TagRead;
+
+    while (!rootClosed && (status = reader.next(tag)) == XmiTagReader::TagRead) {
+        if (!map)
+            m_progress.SetFilePos(static_cast<long>(reader.position()));
+        if (tag.kind == XmiTag::End) {
+            // An end tag closes the innermost open element, whatever its name; one with no
+            // element open is ignored.
+            if (!open.empty()) {
+                open.pop_back();
+                rootClosed = open.empty();
+            }
+            continue;
+        }
+        ++elements;
+        XmiElement element;
+        if (mapping) {
+            m_progress.SetSpacePos(static_cast<long>(elements));
+            mapping->map(tag, open, element);
+        }
+        if (tag.kind == XmiTag::Start)
+            open.push_back(element);
+        else
+            rootClosed = open.empty();
+    }
+    if (mapping)
+        mapping->finish();
+    m_elementCount = elements;
+
+    if (status == XmiTagReader::Unfinished) {
+        m_errorOffset = reader.unfinishedAt();
+        return TagNotClosed;
+    }
+    if (elements == 0)
+        return NotXml;
+    return open.empty() ? Loaded : Truncated;
+}
+
+} // namespace talmo

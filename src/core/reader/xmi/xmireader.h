@@ -1,0 +1,58 @@
+// The XMI model reader: loads an XMI file into the UML space. It decodes the file, reads
+// its elements with its own XML tokeniser, maps them onto the objects, relations and
+// sequence diagrams of the space, and lays out the top-level diagrams.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace talmo {
+
+class IProgressView;
+class Space;
+class StringList;
+
+class XmiReader {
+public:
+    enum LoadResult {
+        FileNotRead = -1, // missing, a directory or unreadable; the space is unchanged
+        Loaded = 0,       // the root element was read to its end
+        NotXml = 1,       // the file holds no element at all (empty, or no markup)
+        Truncated = 2,    // the input ended with elements still open; what was read is loaded
+        TagNotClosed = 3, // the input ended inside a tag, comment or declaration (at errorOffset);
+                          // what came before it is loaded
+    };
+
+    // Every text kept by an object is interned in pool; progress gets the bars and the
+    // status texts of the load.
+    XmiReader(Space& space, StringList& pool, IProgressView& progress);
+
+    // Loads the file at path into the space (which the caller has emptied).
+    int load(const std::string& path);
+    // Loads a file's content, as load does after reading the file.
+    int loadText(std::string_view bytes);
+
+    // Elements read by the last load.
+    std::size_t elementCount() const { return m_elementCount; }
+    // For TagNotClosed: where the unfinished markup begins, in the text decoded to UTF-8.
+    std::size_t errorOffset() const { return m_errorOffset; }
+
+    // Whether a model file goes to this reader rather than the Rose reader: its path
+    // contains ".xml", or ends in ".xml" or ".xmi" in any letter case, or its content
+    // starts with '<' after a byte-order mark and blanks.
+    static bool isXmiFile(const std::string& path);
+
+private:
+    // Walks the tags of text; with map set, hands each element to the mapping. Returns the
+    // load result.
+    int walk(std::string_view text, bool map);
+
+    Space& m_space;
+    StringList& m_pool;
+    IProgressView& m_progress;
+    std::size_t m_elementCount = 0;
+    std::size_t m_errorOffset = 0;
+};
+
+} // namespace talmo

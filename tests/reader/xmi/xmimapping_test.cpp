@@ -1,0 +1,360 @@
+#include "reader/xmi/xmimapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/expectnear.h"
+#include "support/tempdir.h"
+#include "uml/umlcodes.h"
+#include "uml/uodsequence.h"
+#include "uml/urassociation.h"
+#include "xmifixture.h"
+
+namespace talmo {
+namespace {
+
+using test::expectNear;
+using XmiMappingTest = test::XmiFixture;
+
+std::string text(const char* s)
+{
+    return s ? s : "(null)";
+}
+
+TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
+{
+    loadModel(R"(
+        <UML:Package xmi.id="p1" name="Shop" visibility="public">
+          <UML:Namespace.ownedElement>
+            <UML:Class xmi.id="c1" name="Customer" visibility="Public">
+              <UML:Classifier.feature>
+                <UML:Attribute xmi.id="a1" name="id" visibility="private"/>
+                <UML:Operation xmi.id="o1" name="pay" visibility="protected"/>
+              </UML:Classifier.feature>
+            </UML:Class>
+            <UML:Actor xmi.id="x1" name="Clerk" visibility="package"/>
+            <UML:UseCase xmi.id="u1" name="Buy"/>
+          </UML:Namespace.ownedElement>
+        </UML:Package>
+        <uml:class XMI.ID="c2" NAME="Lower &amp; upper"/>
+        <UML:Classifier xmi.id="n1" name="Not mapped"/>)");
+
+    struct Expected {
+        const char* key;
+        int type;
+        const char* name;
+        int visibility;
+    };
+    const Expected expected[] = {
+        {"p1", ObjectType::Package, "Shop", 1},    {"c1", ObjectType::Class, "Customer", 1},
+        {"a1", ObjectType::Attribute, "id", 3},    {"o1", ObjectType::Operation, "pay", 2},
+        {"x1", ObjectType::Actor, "Clerk", -1},    {"u1", ObjectType::UseCase, "Buy", -1},
+        {"c2", ObjectType::Class, "Lower & upper", -1},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        IUObject* object = byKey(e.key);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->type(), e.type);
+        EXPECT_EQ(text(object->name()), e.name);
+        EXPECT_EQ(object->visibility(), e.visibility);
+    }
+    EXPECT_EQ(space.entries().size(), std::size(expected));
+
+    // Members hang below the class two levels up; the package stands at the top level.
+    IUObject* customer = byKey("c1");
+    ASSERT_NE(customer->findChildLink(byKey("a1")), nullptr);
+    ASSERT_NE(customer->findChildLink(byKey("o1")), nullptr);
+    EXPECT_TRUE(space.isPlaced(byKey("p1")));
+    EXPECT_EQ(byKey("p1")->instanceCount(), 1u);
+}
+
+TEST_F(XmiMappingTest, DiagramKindFollowsDiagramType)
+{
+    loadModel(R"(
+        <UML:Diagram xmi.id="d1" name="Classes" diagramType="ClassDiagram"/>
+        <UML:Diagram xmi.id="d2" name="Uses" diagramType="usecasediagram"/>
+        <UML:Diagram xmi.id="d3" name="Calls" diagramType="SequenceDiagram"/>
+        <UML:Diagram xmi.id="d4" name="Custom" diagramType="CustomDiagram"/>
+        <UML:Diagram xmi.id="d5" name="Untyped"/>)");
+    ASSERT_NE(byKey("d1"), nullptr);
+    ASSERT_NE(byKey("d2"), nullptr);
+    ASSERT_NE(byKey("d3"), nullptr);
+    EXPECT_EQ(byKey("d1")->type(), ObjectType::ClassDiagram);
+    EXPECT_EQ(byKey("d2")->type(), ObjectType::UseCaseDiagram);
+    EXPECT_EQ(byKey("d3")->type(), ObjectType::SequenceDiagram);
+    EXPECT_EQ(byKey("d4"), nullptr);
+    EXPECT_EQ(byKey("d5"), nullptr);
+    // Class and use case diagrams without an owner are placed; a sequence diagram only
+    // under the owner of its collaboration.
+    EXPECT_TRUE(space.isPlaced(byKey("d1")));
+    EXPECT_TRUE(space.isPlaced(byKey("d2")));
+    EXPECT_EQ(byKey("d3")->instanceCount(), 0u);
+}
+
+TEST_F(XmiMappingTest, PackagesAndDiagramsHangBelowTheirOwners)
+{
+    loadModel(R"(
+        <UML:Package xmi.id="p1" name="Top" namespace="nowhere"/>
+        <UML:Package xmi.id="p2" name="Inner" namespace="p1"/>
+        <UML:Diagram xmi.id="d1" name="Main" diagramType="ClassDiagram" owner="p2"/>)");
+    IUObject* top = byKey("p1");
+    IUObject* inner = byKey("p2");
+    IUObject* diagram = byKey("d1");
+    ASSERT_EQ(top->instanceCount(), 1u);
+    expectNear(top->instanceAt(0)->position, {0, 0, 0});
+    EXPECT_EQ(top->instanceAt(0)->rotation, Vector3(0, 0, 0));
+    EXPECT_NE(top->findChildLink(inner), nullptr);
+    EXPECT_NE(inner->findChildLink(diagram), nullptr);
+    ASSERT_EQ(diagram->instanceCount(), 1u);
+    EXPECT_EQ(diagram->instanceAt(0)->parent, inner->instanceAt(0));
+    EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
+    EXPECT_FALSE(space.isPlaced(diagram));
+}
+
+TEST_F(XmiMappingTest, DiagramElementsStandAtTheirGeometry)
+{
+    struct Case {
+        const char* geometry;
+        Vector3 offset;
+    };
+    const Case cases[] = {
+        {"1000,500,200,100", {3, 6, 0}},
+        {" 1000 , 500 , 200 , 100 , 9, x", {3, 6, 0}},
+        {"Left=900;Top=450;Right=1100;Bottom=550;", {3, 6, 0}},
+        {"top=450; LEFT=900;Bottom=550;Right=1100;imgL=7;", {3, 6, 0}},
+        {"Left=0;Top=0;Right=100;Bottom=50;", {-15, 15, 0}},
+        // Unreadable geometries put the element at the diagram's corner.
+        {"1000,500,200", {-15, 15, 0}},
+        {"a,b,c,d", {-15, 15, 0}},
+        {"nan,1,1,1", {-15, 15, 0}},
+        {"Left=900;Top=450;Right=1100;", {-15, 15, 0}},
+        {"", {-15, 15, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        space.clear();
+        loadModel(std::string(R"(<UML:Class xmi.id="c1" name="C"/>
+            <UML:Diagram xmi.id="d1" name="D" diagramType="ClassDiagram"><UML:Diagram.element>
+              <UML:DiagramElement subject="c1" geometry=")") +
+                  c.geometry + R"("/>
+            </UML:Diagram.element></UML:Diagram>)");
+        IUObject* diagram = byKey("d1");
+        IUObject* cls = byKey("c1");
+        const ChildLink* link = diagram->findChildLink(cls);
+        ASSERT_NE(link, nullptr);
+        expectNear(link->offset, c.offset);
+        ASSERT_EQ(cls->instanceCount(), 1u);
+        EXPECT_EQ(cls->instanceAt(0)->parent, diagram->instanceAt(0));
+    }
+}
+
+TEST_F(XmiMappingTest, ElementsWithoutSubjectOrDiagramAreNotPlaced)
+{
+    loadModel(R"(<UML:Class xmi.id="c1" name="C"/>
+        <UML:Diagram xmi.id="d1" name="D" diagramType="ClassDiagram"><UML:Diagram.element>
+          <UML:DiagramElement geometry="1,1,1,1"/>
+          <UML:DiagramElement subject="missing" geometry="1,1,1,1"/>
+          <UML:DiagramElement subject="d1" geometry="1,1,1,1"/>
+        </UML:Diagram.element></UML:Diagram>
+        <UML:DiagramElement subject="c1"/>)");
+    EXPECT_EQ(byKey("d1")->children().size(), 0u);
+    EXPECT_EQ(byKey("c1")->instanceCount(), 0u);
+}
+
+TEST_F(XmiMappingTest, GeneralizationsJoinIdLists)
+{
+    loadModel(R"(
+        <UML:Class xmi.id="sub" name="Sub" generalization="g1 g2"/>
+        <UML:Class xmi.id="base1" name="Base1" specialization="g1"/>
+        <UML:Class xmi.id="base2" name="Base2" specialization="x  g2 "/>
+        <UML:Class xmi.id="loose" name="Loose" generalization="g3 "/>
+        <UML:Class xmi.id="other" name="Other" specialization=" "/>)");
+    const auto generalizations = relationsOf("sub", ObjectType::Generalization);
+    ASSERT_EQ(generalizations.size(), 2u);
+    std::vector<IUObject*> superclasses;
+    for (IURelation* relation : generalizations) {
+        EXPECT_EQ(relation->from(), byKey("sub"));
+        superclasses.push_back(relation->to());
+    }
+    EXPECT_EQ(superclasses, (std::vector<IUObject*>{byKey("base2"), byKey("base1")}));
+    // Blank pieces of the lists are no ids: they join nothing.
+    EXPECT_TRUE(relationsOf("loose", ObjectType::Generalization).empty());
+    EXPECT_TRUE(relationsOf("other", ObjectType::Generalization).empty());
+}
+
+// An association between classes A and B (and C), with the given ends.
+std::string association(const std::string& ends)
+{
+    return R"(<UML:Class xmi.id="A" name="A"/><UML:Class xmi.id="B" name="B"/><UML:Class xmi.id="C" name="C"/>
+        <UML:Actor xmi.id="X" name="X"/>
+        <UML:Association xmi.id="as1" name="owns"><UML:Association.connection>)" +
+           ends + "</UML:Association.connection></UML:Association>";
+}
+
+TEST_F(XmiMappingTest, AssociationsConnectTheirFirstAndLastEnds)
+{
+    loadModel(association(R"(
+        <UML:AssociationEnd xmi.id="e1" name="owner" type="A"/>
+        <UML:AssociationEnd xmi.id="e2" name="second" type="B"/>
+        <UML:AssociationEnd xmi.id="e3" name="third" extendedElement="C"/>)"));
+    const auto associations = relationsOf("A", ObjectType::Association);
+    ASSERT_EQ(associations.size(), 1u);
+    auto* relation = static_cast<URAssociation*>(associations[0]);
+    EXPECT_EQ(relation->from(), byKey("A"));
+    EXPECT_EQ(relation->to(), byKey("C"));
+    EXPECT_EQ(text(relation->name()), "owns");
+    EXPECT_EQ(text(relation->fromRole()), "owner");
+    EXPECT_EQ(text(relation->toRole()), "third");
+    EXPECT_TRUE(relationsOf("B", ObjectType::Association).empty());
+}
+
+TEST_F(XmiMappingTest, AssociationEndsCountWithoutIdsButNotAsReferences)
+{
+    loadModel(association(R"(
+        <UML:AssociationEnd xmi.idref="elsewhere"/>
+        <UML:AssociationEnd name="left" type="A"/>
+        <UML:AssociationEnd name="right" type="X"/>)"));
+    const auto associations = relationsOf("A", ObjectType::Association);
+    ASSERT_EQ(associations.size(), 1u);
+    auto* relation = static_cast<URAssociation*>(associations[0]);
+    EXPECT_EQ(relation->to(), byKey("X"));
+    // Role texts are shown between classes only.
+    EXPECT_EQ(relation->fromRole(), nullptr);
+    EXPECT_EQ(relation->toRole(), nullptr);
+}
+
+TEST_F(XmiMappingTest, MultiplicitiesLabelUnnamedEnds)
+{
+    struct Case {
+        const char* range;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"lower=\"0\" upper=\"-1\"", "0..*"}, {"lower=\"1\" upper=\"1\"", "1"},
+        {"lower=\"0\" upper=\"1\"", "0..1"},  {"lower=\"-1\" upper=\"-1\"", "*..*"},
+        {"upper=\"5\" lower=\"2\"", "2"},     {"lower=\"1\"", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        space.clear();
+        loadModel(association(std::string(R"(
+            <UML:AssociationEnd xmi.id="e1" type="A"><UML:AssociationEnd.multiplicity><UML:Multiplicity>
+              <UML:Multiplicity.range><UML:MultiplicityRange )") +
+                              c.range + R"(/></UML:Multiplicity.range>
+            </UML:Multiplicity></UML:AssociationEnd.multiplicity></UML:AssociationEnd>
+            <UML:AssociationEnd xmi.id="e2" name="target" type="B"/>)"));
+        const auto associations = relationsOf("A", ObjectType::Association);
+        ASSERT_EQ(associations.size(), 1u);
+        auto* relation = static_cast<URAssociation*>(associations[0]);
+        EXPECT_EQ(text(relation->fromRole()), c.label);
+        EXPECT_EQ(text(relation->toRole()), "target");
+    }
+}
+
+// A class A that owns a collaboration of two roles (for A and B) with the given messages,
+// and the sequence diagram of its interaction showing both roles.
+std::string collaboration(const std::string& messages)
+{
+    return R"(<UML:Class xmi.id="B" name="B"/>
+        <UML:Class xmi.id="A" name="A"><UML:Namespace.ownedElement>
+          <UML:Collaboration xmi.id="co1" name="Talk"><UML:Namespace.ownedElement>
+            <UML:ClassifierRole xmi.id="rA" name="a" base="A"/>
+            <UML:ClassifierRole xmi.id="rB" name="b" base="B"/>
+            <UML:ClassifierRole xmi.id="rB2" name="later b" base="B"/>
+          </UML:Namespace.ownedElement><UML:Collaboration.interaction>
+            <UML:Interaction xmi.id="i1" name="talk"><UML:Interaction.message>)" +
+           messages + R"(</UML:Interaction.message></UML:Interaction>
+          </UML:Collaboration.interaction></UML:Collaboration>
+        </UML:Namespace.ownedElement></UML:Class>
+        <UML:Diagram xmi.id="s1" name="Calls" diagramType="SequenceDiagram" owner="i1"><UML:Diagram.element>
+          <UML:DiagramElement subject="rA" geometry="500,0,100,40"/>
+          <UML:DiagramElement subject="B" geometry="1000,0,100,40"/>
+        </UML:Diagram.element></UML:Diagram>)";
+}
+
+std::string message(const char* name, const char* sender, const char* receiver)
+{
+    return std::string("<UML:Message name=\"") + name + "\" sender=\"" + sender + "\" receiver=\"" + receiver + "\"/>";
+}
+
+TEST_F(XmiMappingTest, SequenceDiagramsShowTheirCollaboration)
+{
+    loadModel(collaboration(message("call", "rA", "rB")));
+    IUObject* owner = byKey("A");
+    auto* diagram = dynamic_cast<UODSequence*>(byKey("s1"));
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_NE(owner->findChildLink(diagram), nullptr);
+
+    // The lifelines: the classes the roles stand for, named after their first role, in a
+    // row at the height of the title.
+    ASSERT_EQ(diagram->lifelines().size(), 2u);
+    EXPECT_EQ(diagram->lifelines()[0]->participant(), byKey("A"));
+    EXPECT_EQ(text(diagram->lifelines()[0]->name), "a");
+    EXPECT_EQ(diagram->lifelines()[1]->participant(), byKey("B"));
+    EXPECT_EQ(text(diagram->lifelines()[1]->name), "b");
+    expectNear(diagram->findChildLink(byKey("A"))->offset, {-6, 15, 0});
+    expectNear(diagram->findChildLink(byKey("B"))->offset, {4, 15, 0});
+}
+
+std::vector<std::string> messagesOf(const UODSequence& diagram)
+{
+    std::vector<std::string> out;
+    for (const auto& lifeline : diagram.lifelines())
+        for (const auto& received : lifeline->messages)
+            if (received->text) // not the call from outside that opens a sender's activation
+                out.push_back(text(received->text) + "/" + (received->returnText ? received->returnText : "-"));
+    return out;
+}
+
+TEST_F(XmiMappingTest, RepliesAreTheNextMessageBack)
+{
+    struct Case {
+        const char* name;
+        std::string messages;
+        std::vector<std::string> shown; // text/reply, by receiving lifeline (A first)
+    };
+    const Case cases[] = {
+        {"reply follows", message("call", "rA", "rB") + message("result", "rB", "rA"), {"call/result"}},
+        {"second call first",
+         message("call1", "rA", "rB") + message("call2", "rA", "rB") + message("result", "rB", "rA"),
+         {"call1/-", "call2/result"}},
+        {"other way round", message("ask", "rB", "rA") + message("answer", "rA", "rB"), {"ask/answer"}},
+        {"both directions",
+         message("ask", "rB", "rA") + message("call", "rA", "rB") + message("answer", "rA", "rB") +
+             message("result", "rB", "rA"),
+         {"ask/call", "answer/result"}},
+        // Ends that name nothing, or the same object, are skipped.
+        {"skipped", message("lost", "rA", "nobody") + message("self", "rA", "A") + message("call", "A", "B"),
+         {"call/-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        space.clear();
+        loadModel(collaboration(c.messages));
+        auto* diagram = dynamic_cast<UODSequence*>(byKey("s1"));
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_EQ(messagesOf(*diagram), c.shown);
+    }
+}
+
+TEST_F(XmiMappingTest, TheLoadIsLoggedWithItsStatusTexts)
+{
+    loadModel(association(R"(<UML:AssociationEnd type="A"/><UML:AssociationEnd type="B"/>)") +
+              collaboration(message("call", "rA", "rB")));
+    progress.reset(); // closes the loading log
+    const std::string log = test::readFile(IProgressView::logFilePath());
+    std::size_t at = 0;
+    for (const char* expected : {"Loading a file...", "owns", "Talk", "ASSOCIATIONS", "ASSOCIATIONS - owns",
+                                 "GENERALIZATONS", "Sequence diagrams", "Sequence diagram - Calls",
+                                 "Sequence diagram - Calls - call"}) {
+        at = log.find(expected, at);
+        EXPECT_NE(at, std::string::npos) << expected;
+    }
+}
+
+} // namespace
+} // namespace talmo
