@@ -1,10 +1,15 @@
 // The TALMO viewer: a 3D space built from a UML model.
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/modelloader.h"
+#include "engine/modelreport.h"
+#include "graphics/space.h"
 #include "iteapp/commandline.h"
+#include "reader/stringlist.h"
 #include "mainframe.h"
 #include "openglengine.h"
 #include "platform/logdirectory.h"
@@ -21,6 +26,31 @@ bool haveDisplay()
     };
     // QT_QPA_PLATFORM may name a platform that needs no display server (offscreen, vnc).
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
+}
+
+// --info and --dump: load the model without a window and print what was built.
+int report(const talmo::CommandLine& commandLine)
+{
+    talmo::Space space;
+    talmo::StringList strings;
+    const auto start = std::chrono::steady_clock::now();
+    const talmo::LoadResult result = talmo::loadModel(commandLine.file, space, strings);
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (result.fileMissing) {
+        std::fprintf(stderr, "talmo: %s: cannot open the file\n", commandLine.file.c_str());
+        return 1;
+    }
+    if (result.notAModel) {
+        std::fprintf(stderr, "talmo: %s: not a Rose or XMI model\n", commandLine.file.c_str());
+        return 1;
+    }
+    const std::string text = commandLine.mode == talmo::CommandLine::Mode::Info
+                                 ? talmo::infoReport(commandLine.file, space, result, milliseconds)
+                                 : talmo::dumpReport(commandLine.file, space, result);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    space.clear();
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -40,6 +70,11 @@ int main(int argc, char* argv[])
     case CommandLine::Mode::Version:
         std::printf("talmo %s\n", TALMO_VERSION);
         return 0;
+    case CommandLine::Mode::Info:
+    case CommandLine::Mode::Dump:
+        if (!commandLine.logDir.empty())
+            talmo::platform::setLogDirectory(commandLine.logDir);
+        return report(commandLine);
     case CommandLine::Mode::View:
         break;
     }

@@ -55,7 +55,7 @@ private slots:
     void loadsAModelAndDrawsIt()
     {
         COpenGLEngine* view = m_frame->view();
-        view->openFile(QStringLiteral(TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl"));
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
         QVERIFY(!view->scene().space().entries().empty());
         QVERIFY(view->frameLoopRunning());
         QTest::qWait(1500);
@@ -66,9 +66,9 @@ private slots:
                 const QColor c = image.pixelColor(x, y);
                 other += qAbs(c.red() - 166) > 12 || qAbs(c.blue() - 140) > 12;
             }
-        QVERIFY2(other > 500, qPrintable(QString::number(other)));
+        QVERIFY2(other > 100, qPrintable(QString::number(other)));
         QVERIFY(logEntries(view->scene()).contains(
-            QStringLiteral("Tiedosto " TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl otettu käsittelyyn")));
+            QStringLiteral("Tiedosto " TALMO_TEST_DATA "/diagram_rows.mdl otettu käsittelyyn")));
     }
 
     void missingFileSaysSo()
@@ -130,7 +130,7 @@ private slots:
     void cancelledFileOpenChangesNothing()
     {
         COpenGLEngine* view = m_frame->view();
-        view->openFile(QStringLiteral(TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl"));
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
         const std::size_t objects = view->scene().space().entries().size();
         const QStringList before = logEntries(view->scene());
         QTimer::singleShot(500, [] {

@@ -97,6 +97,25 @@ private slots:
         QCOMPARE(viewer.exitCode(), 0);
         QVERIFY(viewer.readAllStandardOutput().startsWith("talmo "));
 
+        // The summary and the dump need no display.
+        QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+        noDisplay.remove(QStringLiteral("DISPLAY"));
+        noDisplay.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        viewer.setProcessEnvironment(noDisplay);
+        talmo::test::TempDir logDir;
+        const QString logDirArgument = QString::fromStdString(logDir.path().string());
+        viewer.start(QStringLiteral(TALMO_BINARY),
+                     {QStringLiteral("--log-dir"), logDirArgument, QStringLiteral("--info"), QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl")});
+        QVERIFY(viewer.waitForFinished(30000));
+        QCOMPARE(viewer.exitCode(), 0);
+        QVERIFY(viewer.readAllStandardOutput().contains("reader: rose"));
+        viewer.start(QStringLiteral(TALMO_BINARY),
+                     {QStringLiteral("--log-dir"), logDirArgument, QStringLiteral("--dump"), QStringLiteral("/no/such.xmi")});
+        QVERIFY(viewer.waitForFinished(30000));
+        QCOMPARE(viewer.exitCode(), 1);
+        QCOMPARE(viewer.readAllStandardError(), QByteArray("talmo: /no/such.xmi: cannot open the file\n"));
+        viewer.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+
         viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--no-such-option")});
         QVERIFY(viewer.waitForFinished(30000));
         QVERIFY(viewer.exitCode() != 0);

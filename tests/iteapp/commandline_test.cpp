@@ -30,6 +30,8 @@ TEST(CommandLine, Accepted)
         {{"--help"}, CommandLine::Mode::Help, "", ""},
         {{"-h", "x.mdl"}, CommandLine::Mode::Help, "x.mdl", ""},
         {{"--version"}, CommandLine::Mode::Version, "", ""},
+        {{"--info", "m.mdl"}, CommandLine::Mode::Info, "m.mdl", ""},
+        {{"a.xmi", "--dump"}, CommandLine::Mode::Dump, "a.xmi", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments[0]);
@@ -53,6 +55,7 @@ TEST(CommandLine, Rejected)
         {{"--log-dir", ""}, "talmo: --log-dir needs a directory"},
         {{"a.mdl", "b.mdl"}, "talmo: give at most one model file"},
         {{"--frobnicate"}, "talmo: unknown option '--frobnicate' (see talmo --help)"},
+        {{"--info"}, "talmo: --info and --dump need a model file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);

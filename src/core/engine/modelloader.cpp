@@ -80,8 +80,8 @@ std::unique_ptr<IURelation> makeRelation(int kind)
 // used; the look-up by name is the fallback (models reuse names across packages).
 class RoseBuilder {
 public:
-    RoseBuilder(const IDocument& document, Space& space, StringList& strings)
-        : m_document(document), m_space(space), m_strings(strings) {}
+    RoseBuilder(const IDocument& document, Space& space, StringList& strings, LoadResult& result)
+        : m_document(document), m_space(space), m_strings(strings), m_result(result) {}
 
     void build()
     {
@@ -155,13 +155,14 @@ private:
         const std::size_t n = diagram.itemCount();
         for (std::size_t j = 0; j < n; ++j) {
             const DiagramItem& item = *diagram.itemAt(j);
-            if (!item.object)
+            const Classes* classifier = item.object ? item.object->classifier : nullptr;
+            IUObject* participant = item.object ? objectOf(classifier, classifier ? classifier->name() : nullptr,
+                                                           ObjectType::Any)
+                                                : nullptr;
+            if (!participant) {
+                ++m_result.unresolvedLifelines;
                 continue;
-            const Classes* classifier = item.object->classifier;
-            IUObject* participant = objectOf(classifier, classifier ? classifier->name() : nullptr,
-                                             ObjectType::Any);
-            if (!participant)
-                continue;
+            }
             const float x = static_cast<float>(j) / static_cast<float>(n) * 25.0f - 12.5f;
             m_space.attach(participant, &sequence, {x, 15, 0}, {});
             sequence.setLastLifelineName(m_strings.intern(item.name));
@@ -190,6 +191,8 @@ private:
                                     : (view.label ? m_space.findObject(view.label, lookupType(view.classifier)) : nullptr);
             if (element)
                 m_space.attach(element, &object, at, {});
+            else
+                ++m_result.unresolvedViews;
         }
     }
 
@@ -206,6 +209,8 @@ private:
             // Registered at both ends, which own it from now on; without an end it is dropped.
             if (made->connect())
                 made.release();
+            else
+                ++m_result.unresolvedRelations;
         }
     }
 
@@ -229,6 +234,7 @@ private:
     const IDocument& m_document;
     Space& m_space;
     StringList& m_strings;
+    LoadResult& m_result;
     std::unordered_map<const Classes*, IUObject*> m_classObjects;
     std::unordered_map<const Diagram*, IUObject*> m_diagramObjects;
 };
@@ -252,6 +258,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         XmiReader reader(space, strings, *view);
         result.code = reader.load(path);
         result.fileMissing = result.code == XmiReader::FileNotRead;
+        result.notAModel = result.code == XmiReader::NotXml;
         return result;
     }
 
@@ -263,7 +270,8 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         reader.clear();
         return result;
     }
-    RoseBuilder(reader, space, strings).build();
+    result.notAModel = !reader.hasPetalHeader() && reader.classCount() == 0 && reader.diagramCount() == 0;
+    RoseBuilder(reader, space, strings, result).build();
     reader.clear();
     return result;
 }

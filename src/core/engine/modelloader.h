@@ -19,6 +19,13 @@ struct LoadResult {
     int code = 0;
     // The file could not be opened or read at all; the space is left empty.
     bool fileMissing = false;
+    // The file was read but holds no model (no petal header, no XML element).
+    bool notAModel = false;
+    // What the Rose document named but the space could not join: relations with an end
+    // missing, views whose classifier has no object, lifelines without a participant.
+    int unresolvedRelations = 0;
+    int unresolvedViews = 0;
+    int unresolvedLifelines = 0;
 };
 
 // Creates the progress a load reports to (the loading dialog, or a headless one).

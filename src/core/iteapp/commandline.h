@@ -7,7 +7,7 @@
 namespace talmo {
 
 struct CommandLine {
-    enum class Mode { View, Help, Version };
+    enum class Mode { View, Help, Version, Info, Dump };
 
     Mode mode = Mode::View;
     std::string file;   // the model to open; empty for none

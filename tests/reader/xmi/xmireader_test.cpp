@@ -203,6 +203,8 @@ DiagramSummary summarise(const Space& space)
 
 TEST_F(XmiReaderTest, EveryCorpusFileLoads)
 {
+    if (!std::filesystem::exists(TALMO_CORPUS "/xmi"))
+        GTEST_SKIP() << "no corpus at " << TALMO_CORPUS;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(TALMO_CORPUS "/xmi"))
         if (entry.is_regular_file())
