@@ -1,5 +1,7 @@
 #include "graphics/space.h"
 
+#include "graphics/scenegl.h"
+
 #include <gtest/gtest.h>
 
 #include "support/expectnear.h"
@@ -150,6 +152,7 @@ protected:
     {
         ASSERT_TRUE(gl.valid());
         space.init();
+        setupProjection(64, 64);
     }
     void TearDown() override { space.shutdown(); }
 
@@ -227,6 +230,27 @@ TEST_F(SpaceFrame, HiddenParentHidesTheChildInTheNextDraw)
     }
     EXPECT_FALSE(c->visible); // stays hidden until something shows it
     EXPECT_EQ(diagram->drawn.size(), 2u);
+}
+
+TEST_F(SpaceFrame, WhatCannotShowIsNotDrawn)
+{
+    // One diagram in front of the camera, one far to the side and one behind it.
+    TestObject* front = addObject(space, ObjectType::ClassDiagram, "front");
+    TestObject* side = addObject(space, ObjectType::ClassDiagram, "side");
+    TestObject* behind = addObject(space, ObjectType::ClassDiagram, "behind");
+    space.placeTopLevel(front, {0, 0, 0}, {});
+    space.placeTopLevel(side, {600, 0, 0}, {});
+    space.placeTopLevel(behind, {0, 0, 400}, {});
+    space.viewAndPick({1, 1, 0}, Command::None);
+    space.drawScene();
+    EXPECT_EQ(front->drawn.size(), 1u);
+    EXPECT_TRUE(side->drawn.empty());
+    EXPECT_TRUE(behind->drawn.empty());
+    // An object with lines is drawn wherever it is: its lines may cross the view.
+    side->addLines(side->instanceAt(0));
+    space.viewAndPick({1, 1, 0}, Command::None);
+    space.drawScene();
+    EXPECT_EQ(side->drawn.size(), 1u);
 }
 
 TEST_F(SpaceFrame, UpdateRunsAnimationsThenTheCameraFlight)

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -51,6 +52,7 @@ void Graphics::init(FcConfig* fontConfig)
     sphere.makeSphere(20, 20, false);
     wireSphere.makeSphere(25, 25, true);
     rod.makeCylinder(3, 5);
+    smallSphere.makeSphere(8, 8, false);
 }
 
 void Graphics::buildFont()
@@ -99,6 +101,7 @@ void Graphics::release()
     sphere.release();
     wireSphere.release();
     rod.release();
+    smallSphere.release();
 }
 
 int Graphics::windowsCode(char32_t codePoint) const
@@ -327,12 +330,31 @@ void Graphics::drawDisc(float size)
     glPopMatrix();
 }
 
+const Extrusion& Graphics::sphereFor(float size) const
+{
+    if (smallSphere.displayList == 0)
+        return sphere;
+    GLfloat projection[16], modelView[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    if (projection[11] == 0.0f) // not a perspective view
+        return sphere;
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    const float depth = -modelView[14];
+    if (depth <= 1.0f)
+        return sphere;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float scale = std::sqrt(modelView[0] * modelView[0] + modelView[1] * modelView[1] + modelView[2] * modelView[2]);
+    const float pixels = 0.5f * size * scale * projection[5] * 0.5f * static_cast<float>(viewport[3]) / depth;
+    return pixels < 2.0f ? smallSphere : sphere;
+}
+
 void Graphics::drawSphere(float size)
 {
     glPushMatrix();
     glColor4f(color.r, color.g, color.b, alpha);
     glScalef(size, size, size);
-    sphere.draw();
+    sphereFor(size).draw();
     glPopMatrix();
 }
 

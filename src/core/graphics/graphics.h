@@ -25,6 +25,7 @@ public:
     Extrusion cone;
     Extrusion sphere;
     Extrusion wireSphere;
+    Extrusion smallSphere; // a coarse sphere for spheres that show smaller than a pixel or two
     Extrusion rod; // pentagonal prism of radius 1 and height 1 along Y
     Color color{0.0f, 0.0f, 1.0f};
     float alpha = 1.0f;
@@ -93,6 +94,9 @@ private:
     // The Windows-1252 code of a code point with a list of its own, or -1.
     int windowsCode(char32_t codePoint) const;
     void drawPanelButton(float size, Vector3 position);
+    // The sphere list to draw a sphere of this diameter with under the current matrices:
+    // the coarse one when it covers less than two pixels, where the two look the same.
+    const Extrusion& sphereFor(float size) const;
     // The panel of a bar or square button, its symbol colour and the symbol's scale.
     void drawSymbolButton(float size, Vector3 position, bool highlighted);
     // The outlines of two overlapping squares, the symbol of an alternate button.

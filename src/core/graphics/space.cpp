@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/frustum.h"
 #include "uml/iuobject.h"
 #include "uml/umlcodes.h"
 
@@ -194,10 +195,26 @@ void Space::update(float dt)
     m_camera.update(dt);
 }
 
+bool Space::mayShow(const Frustum& frustum, const ObjectInstance* instance)
+{
+    const IUObject* owner = instance->owner;
+    // Lines run between far instances, and lifelines hang far below their diagram.
+    if (owner->hasAnyLines() || owner->type() == ObjectType::SequenceDiagram)
+        return true;
+    // Generous bounds: a diagram's title may run past its plane, an element's labels past its body.
+    const float extent = instance->extent();
+    const float radius = isDiagramType(owner->type()) ? extent * 2.0f + 10.0f : extent * 3.0f + 15.0f * instance->scale;
+    if (frustum.mayShow(instance->position, radius))
+        return true;
+    // The link to the parent is drawn by the child.
+    return instance->parent && frustum.mayShow(instance->parent->position, instance->parent->extent());
+}
+
 void Space::drawScene()
 {
     if (m_graphics)
         m_graphics->drawSky();
+    const Frustum frustum = Frustum::fromCurrentMatrices();
     // Back to front.
     for (auto it = m_drawList.rbegin(); it != m_drawList.rend(); ++it) {
         ObjectInstance* instance = *it;
@@ -206,6 +223,9 @@ void Space::drawScene()
             continue;
         }
         if (!instance->visible)
+            continue;
+        // What cannot show on screen is not drawn; the other end draws a relation then.
+        if (!mayShow(frustum, instance))
             continue;
         IUObject* owner = instance->owner;
         owner->applyInstance(instance);

@@ -18,6 +18,7 @@
 namespace talmo {
 
 class ActionLog;
+class Frustum;
 class IUObject;
 struct ObjectInstance;
 
@@ -110,6 +111,9 @@ public:
     bool showParentLinks = true;
 
 private:
+    // Whether the instance may show in the view (its generous bounds or its parent's).
+    static bool mayShow(const Frustum& frustum, const ObjectInstance* instance);
+
     Camera m_camera;
     std::unique_ptr<Graphics> m_graphics;
     std::deque<SpaceEntry> m_entries; // newest first
