@@ -141,6 +141,11 @@ void COpenGLEngine::LoadModel(const QString& path)
     emit modelLoaded(path);
 }
 
+void COpenGLEngine::ShowContextMenu(const QPoint&)
+{
+    // The menus per object type belong to the application shell; nothing to show yet.
+}
+
 void COpenGLEngine::keyPressEvent(QKeyEvent* event)
 {
     if (const int key = engineKey(event->key()); key && m_scene->sceneReady())

@@ -32,6 +32,7 @@ protected:
     void ResizeScene(int width, int height) override;
     void ContextLost() override;
     void BeforeLoad(const QString& path) override;
+    void ShowContextMenu(const QPoint& position) override;
 
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,11 +1,13 @@
 #include "openglview.h"
 
 #include <QFileDialog>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 
 #include <string>
 
 #include "platform/debugoutput.h"
+#include "platform/messagebox.h"
 
 COpenGLView::COpenGLView(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -36,6 +38,14 @@ void COpenGLView::releaseOnce()
 
 void COpenGLView::initializeGL()
 {
+    // Without a usable context the view stays empty; input and File Open then do nothing.
+    if (!context() || !context()->isValid() || m_glFailed) {
+        if (!m_glFailed)
+            talmo::platform::showMessageBox("ERROR", "Can't Create A GL Rendering Context.",
+                                            talmo::platform::MessageIcon::Warning);
+        m_glFailed = true;
+        return;
+    }
     // A new context (the widget moved to another window) gets its display lists anew.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         if (m_released)
@@ -82,6 +92,13 @@ void COpenGLView::paintGL()
     }
 }
 
+void COpenGLView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        ShowContextMenu(event->position().toPoint());
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
 void COpenGLView::StartFrameLoop(int intervalMs)
 {
     m_timer.Update();
@@ -111,6 +128,8 @@ void COpenGLView::OnFileOpen()
 
 void COpenGLView::openFile(const QString& path)
 {
+    if (m_glFailed)
+        return;
     const bool wasRunning = m_frameTimer.isActive();
     const int interval = m_interval;
     m_running = false;

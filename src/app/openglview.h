@@ -30,6 +30,10 @@ protected:
     virtual void ContextLost() = 0;
     // Writes "Tiedosto <path> otettu käsittelyyn" and empties the space before a load.
     virtual void BeforeLoad(const QString& path) = 0;
+    // The context menu for the point (view coordinates) where the right button was released.
+    virtual void ShowContextMenu(const QPoint& position) = 0;
+
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
     void StartFrameLoop(int intervalMs);
     void StopFrameLoop();
@@ -46,6 +50,7 @@ private:
     int m_interval = 0;
     bool m_running = true;
     bool m_initialised = false;
+    bool m_glFailed = false;
     bool m_released = false;
     int m_framesCounted = 0;
     std::int64_t m_countStart = 0;
