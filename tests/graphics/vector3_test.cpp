@@ -116,6 +116,18 @@ TEST(Vector3, Rotations)
     expectNear(v, {0, -1, 0});
 }
 
+TEST(Vector3, RotatedByAndBack)
+{
+    const Vector3 angles(-55, 30, 10);
+    const Vector3 v(1, 2, 3);
+    Vector3 stepwise = v;
+    stepwise.rotateX(angles.x);
+    stepwise.rotateY(angles.y);
+    stepwise.rotateZ(angles.z);
+    expectNear(v.rotatedBy(angles), stepwise);
+    expectNear(v.rotatedBy(angles).unrotatedBy(angles), v);
+}
+
 TEST(Vector3, RotationAboutYLowersTheHeading)
 {
     Vector3 v(0, 0, -1);

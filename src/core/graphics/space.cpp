@@ -101,10 +101,7 @@ void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 ro
         parent->updateInstance(s);
         if (IUObject::appearsAbove(s, child)) // it would contain itself
             continue;
-        Vector3 p = offset;
-        p.rotateX(s->rotation.x);
-        p.rotateY(s->rotation.y);
-        p.rotateZ(s->rotation.z);
+        const Vector3 p = offset.rotatedBy(s->rotation);
         ObjectInstance* c = child->createInstance(s->position + p * s->scale, rotation + s->rotation, 0.0f,
                                                   s->scale * 0.5f, s);
         child->createChildInstances(m_tree, c);

@@ -70,6 +70,25 @@ public:
     // The heading in the X-Z plane: 90 for (0, 0, -1), 0 for (1, 0, 0).
     float angleY() const { return std::atan2(-z, x) * radiansToDegrees; }
     float angleZ() const { return std::atan2(y, x) * radiansToDegrees; }
+    // This vector turned about X, then Y, then Z by the angles of a rotation vector, the order
+    // in which the space applies rotations.
+    Vector3 rotatedBy(const Vector3& angles) const
+    {
+        Vector3 v = *this;
+        v.rotateX(angles.x);
+        v.rotateY(angles.y);
+        v.rotateZ(angles.z);
+        return v;
+    }
+    // The inverse of rotatedBy: back into the frame the angles turned away from.
+    Vector3 unrotatedBy(const Vector3& angles) const
+    {
+        Vector3 v = *this;
+        v.rotateZ(-angles.z);
+        v.rotateY(-angles.y);
+        v.rotateX(-angles.x);
+        return v;
+    }
     // The angles that turn a body towards this direction: y is the heading, z the elevation.
     Vector3 getAngles() const;
 

@@ -18,15 +18,6 @@ namespace talmo {
 
 namespace {
 
-// Turns a vector about X, then Y, then Z by the angles of a rotation vector.
-Vector3 rotated(Vector3 v, const Vector3& angles)
-{
-    v.rotateX(angles.x);
-    v.rotateY(angles.y);
-    v.rotateZ(angles.z);
-    return v;
-}
-
 } // namespace
 
 bool IUObject::appearsAbove(const ObjectInstance* instance, const IUObject* object)
@@ -150,23 +141,16 @@ bool IUObject::pick(const Vector3& ray)
     Vector3 d = m_camera->position - position;
     Vector3 r = rayToWorld(ray);
     // Into the object's frame.
-    for (Vector3* v : {&d, &r}) {
-        v->rotateZ(-rotation.z);
-        v->rotateY(-rotation.y);
-        v->rotateX(-rotation.x);
-    }
+    d = d.unrotatedBy(rotation);
+    r = r.unrotatedBy(rotation);
     if (r.z == 0.0f) // the ray runs along the plane
         return false;
     const float k = -d.z / r.z;
-    Vector3 h = d + r * k;
+    const Vector3 h = d + r * k;
     const float reach = 0.375f * size * scale;
     if (h.x * h.x + h.y * h.y > 2.0f * reach * reach)
         return false;
-
-    h.rotateX(rotation.x);
-    h.rotateY(rotation.y);
-    h.rotateZ(rotation.z);
-    drawHitMarker(position + h, true, 0.25f * size * scale);
+    drawHitMarker(position + h.rotatedBy(rotation), true, 0.25f * size * scale);
     return true;
 }
 
@@ -312,7 +296,7 @@ void IUObject::createChildInstances(QTree& tree, ObjectInstance* instance)
             if (appearsAbove(parent, link.child))
                 continue;
             const Vector3 childPosition =
-                parent->position + rotated(link.offset, parent->rotation) * parent->scale;
+                parent->position + link.offset.rotatedBy(parent->rotation) * parent->scale;
             const Vector3 childRotation = parent->rotation + link.rotation;
             ObjectInstance* child = link.child->createInstance(childPosition, childRotation, 0.0f,
                                                                parent->scale * link.factor, parent);
@@ -347,7 +331,7 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
             ObjectInstance* child = link.child->findInstance(instance);
             if (isElementType(link.child->type())) {
                 // Elements are laid out anew from their offsets in the instance's frame.
-                const Vector3 offset = rotated(link.offset * instance->scale, object->rotation);
+                const Vector3 offset = (link.offset * instance->scale).rotatedBy(object->rotation);
                 if (child) {
                     child->scale = link.factor * instance->scale;
                     child->rotation = instance->rotation + link.rotation;

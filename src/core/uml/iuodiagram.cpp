@@ -13,14 +13,6 @@ namespace talmo {
 
 namespace {
 
-Vector3 rotated(Vector3 v, const Vector3& angles)
-{
-    v.rotateX(angles.x);
-    v.rotateY(angles.y);
-    v.rotateZ(angles.z);
-    return v;
-}
-
 // Undoes a rotation applied about X, then Y, then Z.
 void unrotate(const Vector3& angles)
 {
@@ -187,7 +179,7 @@ bool IUODiagram::pick(const Vector3& ray)
     Vector3 r = rayToWorld(ray);
 
     // The title bar faces +z whatever the plane's tilt.
-    const Vector3 barCentre = rotated({0, halfSize * s, 0}, rotation) + Vector3(0, 2 * s, 0);
+    const Vector3 barCentre = Vector3(0, halfSize * s, 0).rotatedBy(rotation) + Vector3(0, 2 * s, 0);
     if (r.z != 0.0f) {
         const Vector3 q = d - barCentre;
         const float k = -q.z / r.z;
@@ -205,17 +197,14 @@ bool IUODiagram::pick(const Vector3& ray)
     }
 
     // The plane, in the diagram's frame.
-    for (Vector3* v : {&d, &r}) {
-        v->rotateZ(-rotation.z);
-        v->rotateY(-rotation.y);
-        v->rotateX(-rotation.x);
-    }
+    d = d.unrotatedBy(rotation);
+    r = r.unrotatedBy(rotation);
     if (r.z == 0.0f)
         return false;
     const float k = -d.z / r.z;
     const Vector3 h = d + r * k;
     if (std::abs(h.x) < halfSize * s && std::abs(h.y) < halfSize * s) {
-        pickPoint = position + rotated(h, rotation);
+        pickPoint = position + h.rotatedBy(rotation);
         drawHitMarker(pickPoint, true, 0.25f * s);
         return true;
     }
@@ -403,7 +392,7 @@ void IUODiagram::close(ObjectInstance* sub, Space* target, bool promoteSibling)
 
     // Home: below the element, where the sub-diagram hangs when closed.
     if (const ChildLink* link = element->owner->findChildLink(this)) {
-        const Vector3 home = element->position + rotated(link->offset, element->rotation) * element->scale;
+        const Vector3 home = element->position + link->offset.rotatedBy(element->rotation) * element->scale;
         startMove(target, sub, home - sub->position, 0.5f, true);
         startResize(target, sub, element->scale * link->factor, 0.5f);
     }

@@ -171,10 +171,7 @@ void UOClass::updateInstance(ObjectInstance* instance)
             y = -m * s * f * static_cast<float>(++attribute + 1);
         if (isActor())
             y += 4 * s;
-        Vector3 offset(-size * s * 0.5f - 2 * s * f, y, 0.5f * s);
-        offset.rotateX(rotation.x);
-        offset.rotateY(rotation.y);
-        offset.rotateZ(rotation.z);
+        const Vector3 offset = Vector3(-size * s * 0.5f - 2 * s * f, y, 0.5f * s).rotatedBy(rotation);
         if (ObjectInstance* placed = member->findInstance(instance)) {
             placed->scale = s * f;
             placed->visible = true;
