@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include "openglengine.h"
 
@@ -17,5 +19,21 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_view(new COpenG
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setShortcut(QKeySequence::Quit);
+
+    // The line commands act on every object of the space.
+    QToolBar* lines = addToolBar(tr("Lines"));
+    auto add = [&](const QString& text, const QString& status, auto handler) {
+        QAction* action = lines->addAction(text, m_view, handler);
+        action->setToolTip(status);
+        action->setStatusTip(status);
+        return action;
+    };
+    add(tr("Father-child lines"), tr("Draw lines between father and child diagrams"),
+        [this] { m_view->scene().OnFatherChildLines(); });
+    add(tr("All lines"), tr("Draw all lines"), [this] { m_view->scene().OnDrawAllLines(); });
+    add(tr("No lines"), tr("Hide all lines"), [this] { m_view->scene().OnHideAllLines(); });
+    QAction* fisheye = lines->addAction(tr("Fisheye"));
+    fisheye->setEnabled(false); // no handler: shown disabled
+    statusBar()->showMessage(tr("Ready"));
     m_view->setFocus();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -141,9 +142,26 @@ void COpenGLEngine::LoadModel(const QString& path)
     emit modelLoaded(path);
 }
 
-void COpenGLEngine::ShowContextMenu(const QPoint&)
+void COpenGLEngine::ShowContextMenu(const QPoint& position)
 {
-    // The menus per object type belong to the application shell; nothing to show yet.
+    openObjectMenu(m_scene->hoverInstance(), mapToGlobal(position), false);
+}
+
+void COpenGLEngine::openObjectMenu(talmo::ObjectInstance* instance, const QPoint& globalPosition, bool fromTree)
+{
+    if (!m_scene->sceneReady() || !m_scene->OpenObjectMenu(instance, fromTree))
+        return;
+    QMenu menu(this);
+    menu.addAction(tr("Show"), this, [this] { m_scene->OnShow(); });
+    menu.addAction(tr("Show in tree"), this, [this] { OnShowInTree(); });
+    menu.addAction(tr("Draw lines"), this, [this] { m_scene->OnDrawLines(); });
+    menu.exec(globalPosition);
+}
+
+void COpenGLEngine::OnShowInTree()
+{
+    talmo::ObjectInstance* instance = m_scene->OnShowInTree();
+    emit showInTree(instance);
 }
 
 void COpenGLEngine::keyPressEvent(QKeyEvent* event)

@@ -19,10 +19,16 @@ public:
     talmo::SceneEngine& scene() { return *m_scene; }
     // Loads the file as soon as the scene is set up (a file named on the command line).
     void openWhenReady(const QString& path);
+    // The context menu of an instance ("Show", "Show in tree", "Draw lines"); none for
+    // packages or nothing.
+    void openObjectMenu(talmo::ObjectInstance* instance, const QPoint& globalPosition, bool fromTree);
+    void OnShowInTree();
 
 signals:
     // The space was filled anew (or emptied): the model tree rebuilds itself.
     void modelLoaded(const QString& path);
+    // "Show in tree": the model tree selects the instance's item.
+    void showInTree(talmo::ObjectInstance* instance);
 
 protected:
     void LoadModel(const QString& path) override;

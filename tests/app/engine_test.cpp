@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QtTest>
 
 #include "mainframe.h"
@@ -119,6 +120,20 @@ private slots:
                 tip = qobject_cast<QLabel*>(w);
         QVERIFY(tip && tip->isVisible());
         QCOMPARE(tip->text(), QStringLiteral("Asiakas"));
+
+        // A right click opens the class's menu; "Draw lines" goes to the class from the menu.
+        QStringList items;
+        QTimer::singleShot(300, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    items << action->text();
+                menu->actions().at(2)->trigger();
+                menu->close();
+            }
+        });
+        QTest::mouseRelease(view, Qt::RightButton, {}, box);
+        QCOMPARE(items, (QStringList{QStringLiteral("Show"), QStringLiteral("Show in tree"), QStringLiteral("Draw lines")}));
+        QVERIFY(logEntries(view->scene()).contains(QStringLiteral("Asiakas<luokka> - piirrä viivat - contextmenu komento")));
 
         QTest::mouseDClick(view, Qt::LeftButton, {}, box);
         QTRY_VERIFY_WITH_TIMEOUT(logEntries(view->scene()).contains(

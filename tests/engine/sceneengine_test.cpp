@@ -6,6 +6,10 @@
 #include "support/expectnear.h"
 #include "support/osmesacontext.h"
 #include "support/tempdir.h"
+#include "uml/uoclass.h"
+#include "uml/uodclass.h"
+#include "uml/uodusecase.h"
+#include "uml/uomember.h"
 #include "uml/uousecase.h"
 
 namespace talmo {
@@ -216,6 +220,125 @@ TEST_F(Scene, ReleaseClosesTheLog)
     EXPECT_FALSE(engine->sceneReady());
     engine->RenderScene(0.04f); // nothing, no crash
     engine->HandleKey(Key::Up);
+}
+
+} // namespace
+} // namespace talmo
+
+namespace talmo {
+namespace {
+
+// Context menu and toolbar commands, without GL: the commands act on objects and the log.
+class Commands : public testing::Test {
+protected:
+    Commands()
+    {
+        platform::setLogDirectory(logDir.path().string());
+        engine = std::make_unique<SceneEngine>();
+        Space& space = engine->space();
+        diagram = static_cast<UODUseCase*>(space.add(std::make_unique<UODUseCase>()));
+        diagram->setName("Main");
+        useCase = static_cast<UOUseCase*>(space.add(std::make_unique<UOUseCase>()));
+        useCase->setName("Tilaa");
+        sub = static_cast<UODClass*>(space.add(std::make_unique<UODClass>()));
+        sub->setName("Tilaus");
+        cls = static_cast<UOClass*>(space.add(std::make_unique<UOClass>()));
+        cls->setName("Asiakas");
+        attribute = static_cast<UOMember*>(space.add(std::make_unique<UOMember>(ObjectType::Attribute)));
+        attribute->setName("nimi");
+        space.attach(useCase, diagram, {}, {});
+        space.attach(sub, useCase, {0, -10, 0}, {});
+        space.attach(cls, sub, {5, 0, 0}, {});
+        space.attach(attribute, cls, {}, {});
+        space.placeTopLevel(diagram, {0, 0, 0}, {});
+    }
+    ~Commands() override
+    {
+        engine->clearSpace();
+        engine.reset();
+        platform::setLogDirectory("");
+    }
+    std::vector<std::string> entries()
+    {
+        engine->actionLog().flush();
+        std::vector<std::string> bodies;
+        const std::string all = test::readFile(engine->actionLog().fileName());
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find("\r\n", at);
+            const std::string line = all.substr(at, end - at);
+            bodies.push_back(line.substr(line.find(" - ") + 3));
+            at = end + 2;
+        }
+        bodies.erase(bodies.begin()); // the header
+        return bodies;
+    }
+
+    test::TempDir logDir;
+    std::unique_ptr<SceneEngine> engine;
+    UODUseCase* diagram;
+    UOUseCase* useCase;
+    UODClass* sub;
+    UOClass* cls;
+    UOMember* attribute;
+};
+
+TEST_F(Commands, MenusByType)
+{
+    struct Case {
+        int type;
+        int menu;
+    };
+    for (const Case& k : {Case{5, 0}, Case{8, 1}, Case{9, 2}, Case{10, 3}, Case{11, 4}, Case{12, 5}, Case{6, 6},
+                          Case{7, 7}, Case{13, -1}, Case{3, -1}})
+        EXPECT_EQ(SceneEngine::menuIndexFor(k.type), k.menu) << k.type;
+    EXPECT_FALSE(engine->OpenObjectMenu(nullptr, false));
+    EXPECT_TRUE(engine->OpenObjectMenu(attribute->instanceAt(0), true));
+}
+
+TEST_F(Commands, ShowOpensTheHiddenAncestorsFirst)
+{
+    ObjectInstance* c = cls->instanceAt(0);
+    ASSERT_FALSE(sub->instanceAt(0)->visible); // the use case's sub-diagram is closed
+    engine->OpenObjectMenu(c, true);
+    engine->OnShow();
+    // The hidden sub-diagram got 27 first (a zoom: its buttons are not hovered), then the class.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Tilaus<luokkakaavio> - zoom in - puun komento",
+                                                   "Asiakas<luokka> - zoom in - puun komento"}));
+    // A visible top-level diagram gets 27 alone.
+    engine->OpenObjectMenu(diagram->instanceAt(0), false);
+    engine->OnShow();
+    EXPECT_EQ(entries().back(), "Main<käyttötapauskaavio> - zoom in - contextmenu komento");
+}
+
+TEST_F(Commands, DrawLinesAndShowInTree)
+{
+    ObjectInstance* a = attribute->instanceAt(0);
+    engine->OpenObjectMenu(a, true);
+    engine->OnDrawLines(); // one instance: the member only flashes
+    EXPECT_FALSE(attribute->hasAnyLines());
+    EXPECT_EQ(engine->OnShowInTree(), a);
+    EXPECT_EQ(entries().back(), "nimi<atribuutti> - näytä puussa - puun komento");
+    engine->clearSpace();
+    EXPECT_EQ(engine->contextInstance(), nullptr);
+}
+
+TEST_F(Commands, ToolbarCommands)
+{
+    engine->OnFatherChildLines();
+    EXPECT_FALSE(engine->space().showParentLinks);
+    engine->OnFatherChildLines();
+    EXPECT_TRUE(engine->space().showParentLinks);
+    engine->OnDrawAllLines();
+    EXPECT_TRUE(useCase->hasAnyLines());
+    EXPECT_TRUE(cls->hasAnyLines());
+    EXPECT_FALSE(attribute->hasAnyLines()); // members and diagrams are skipped
+    EXPECT_FALSE(diagram->hasAnyLines());
+    engine->OnHideAllLines();
+    EXPECT_FALSE(cls->hasAnyLines());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Piilota viivat lapsi-isä objektien välille",
+                                                   "Näytä viivat lapsi-isä objektien välille",
+                                                   "Työkalupalkki komento - piirrä kaikki viivat",
+                                                   "Työkalupalkki komento - piilota kaikki viivat"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics/scenegl.h"
 #include "uml/iuobject.h"
@@ -42,6 +43,7 @@ void SceneEngine::clearSpace()
 {
     m_tip.Hide();
     m_hover = nullptr;
+    m_context = nullptr;
     m_space.clear();
 }
 
@@ -109,6 +111,89 @@ void SceneEngine::ReleaseScene()
     m_space.shutdown();
     m_strings.clear();
     m_sceneReady = false;
+}
+
+int SceneEngine::menuIndexFor(int type)
+{
+    switch (type) {
+    case ObjectType::Class: return 0;
+    case ObjectType::Actor: return 1;
+    case ObjectType::UseCase: return 2;
+    case ObjectType::ClassDiagram: return 3;
+    case ObjectType::UseCaseDiagram: return 4;
+    case ObjectType::SequenceDiagram: return 5;
+    case ObjectType::Operation: return 6;
+    case ObjectType::Attribute: return 7;
+    default: return -1;
+    }
+}
+
+bool SceneEngine::OpenObjectMenu(ObjectInstance* instance, bool fromTree)
+{
+    m_context = instance;
+    m_contextFromTree = fromTree;
+    return instance && menuIndexFor(instance->owner->type()) >= 0;
+}
+
+void SceneEngine::OnShow()
+{
+    if (!m_context)
+        return;
+    // The instance and its hidden ancestors up to the first visible one.
+    std::vector<ObjectInstance*> chain{m_context};
+    for (ObjectInstance* at = m_context->parent; at && !at->visible; at = at->parent)
+        chain.push_back(at);
+    const int source = m_contextFromTree ? CommandSource::Tree : CommandSource::ContextMenu;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->owner->handleCommand(*it, Command::Show, &m_space, source);
+}
+
+void SceneEngine::OnDrawLines()
+{
+    if (m_context)
+        m_context->owner->handleCommand(m_context, Command::Lines, &m_space,
+                                        m_contextFromTree ? CommandSource::Tree : CommandSource::ContextMenu);
+}
+
+ObjectInstance* SceneEngine::OnShowInTree()
+{
+    if (!m_context)
+        m_context = m_hover;
+    if (m_context && m_context->owner)
+        m_context->owner->logAction(m_context, Action::ShowInTree, &m_space,
+                                    m_contextFromTree ? CommandSource::Tree : CommandSource::ContextMenu);
+    return m_context;
+}
+
+void SceneEngine::OnFatherChildLines()
+{
+    m_space.showParentLinks = !m_space.showParentLinks;
+    m_log.write(m_space.showParentLinks ? "Näytä viivat lapsi-isä objektien välille"
+                                        : "Piilota viivat lapsi-isä objektien välille");
+}
+
+void SceneEngine::OnDrawAllLines()
+{
+    for (const SpaceEntry& entry : m_space.entries()) {
+        IUObject* object = entry.object->asObject();
+        if (!object)
+            continue;
+        const int type = object->type();
+        if (type == ObjectType::ClassDiagram || type == ObjectType::SequenceDiagram ||
+            type == ObjectType::UseCaseDiagram || type == ObjectType::Attribute || type == ObjectType::Operation)
+            continue;
+        for (ObjectInstance* instance : object->instances())
+            object->addLines(instance);
+    }
+    m_log.write("Työkalupalkki komento - piirrä kaikki viivat");
+}
+
+void SceneEngine::OnHideAllLines()
+{
+    for (const SpaceEntry& entry : m_space.entries())
+        if (IUObject* object = entry.object->asObject())
+            object->clearLines();
+    m_log.write("Työkalupalkki komento - piilota kaikki viivat");
 }
 
 void SceneEngine::HandleKey(int key)

@@ -74,6 +74,23 @@ public:
     void leftDoubleClick() { m_mouseCommand = Command::Show; }
     void rightDoubleClick() { m_mouseCommand = Command::Back; }
 
+    // Context menus and toolbar commands. A menu is opened for an instance (from the 3D view
+    // or from the model tree); its commands act on that instance until the next menu.
+    // The menu to show for an object type: 0 class, 1 actor, 2 use case, 3 class diagram,
+    // 4 use case diagram, 5 sequence diagram, 6 method, 7 attribute; -1 for none (packages).
+    static int menuIndexFor(int type);
+    // Remembers the instance; true when it has a menu to show.
+    bool OpenObjectMenu(ObjectInstance* instance, bool fromTree);
+    // Shows the instance: opens its hidden ancestors outermost first, then the instance.
+    void OnShow();
+    void OnDrawLines();
+    // Logs "näytä puussa" and returns the instance whose tree item to select (may be null).
+    ObjectInstance* OnShowInTree();
+    void OnFatherChildLines();
+    void OnDrawAllLines();
+    void OnHideAllLines();
+    ObjectInstance* contextInstance() const { return m_context; }
+
     // After a file load: the camera is held at home again for the warm-up.
     void restartWarmUp() { m_warmUp = 0.0f; }
     bool sceneReady() const { return m_sceneReady; }
@@ -107,6 +124,8 @@ private:
     MouseState m_mouseState;
     int m_mouseCommand = Command::None;
     ObjectInstance* m_hover = nullptr;
+    ObjectInstance* m_context = nullptr;
+    bool m_contextFromTree = false;
 };
 
 } // namespace talmo
