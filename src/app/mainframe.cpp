@@ -20,6 +20,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_view(new COpenG
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setShortcut(QKeySequence::Quit);
 
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&About TALMO..."), m_view, &COpenGLView::OnAppAbout);
+
     // The line commands act on every object of the space.
     QToolBar* lines = addToolBar(tr("Lines"));
     auto add = [&](const QString& text, const QString& status, auto handler) {

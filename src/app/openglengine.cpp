@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/modelloader.h"
+#include "progressview.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -132,7 +133,9 @@ void COpenGLEngine::LoadModel(const QString& path)
 {
     if (!m_scene->sceneReady())
         return;
-    const talmo::LoadResult result = talmo::loadModel(path.toStdString(), m_scene->space(), m_scene->strings());
+    // The loading dialog shows while the readers work.
+    const talmo::LoadResult result = talmo::loadModel(path.toStdString(), m_scene->space(), m_scene->strings(),
+                                                      [] { return std::make_unique<CProgressView>(); });
     if (result.fileMissing) {
         m_scene->strings().clear();
         talmo::platform::showMessageBox("File load error", "File not found.", talmo::platform::MessageIcon::Information);

@@ -1,6 +1,8 @@
 #include "openglview.h"
 
 #include <QFileDialog>
+
+#include "aboutdlg.h"
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
@@ -123,6 +125,16 @@ void COpenGLView::OnFileOpen()
         tr("All supported files (*.mdl *.xml *.xmi);;Rational Rose Files (*.mdl);;XML files (*.xml *.xmi);;All Files (*)"));
     if (!path.isEmpty())
         openFile(path);
+    StartFrameLoop(interval ? interval : 25);
+}
+
+void COpenGLView::OnAppAbout()
+{
+    m_running = false;
+    const int interval = m_interval;
+    StopFrameLoop();
+    CAboutDlg about(this);
+    about.exec();
     StartFrameLoop(interval ? interval : 25);
 }
 

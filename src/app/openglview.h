@@ -16,6 +16,8 @@ public:
 
     // Asks for a model file and loads it; a cancelled dialog changes nothing.
     void OnFileOpen();
+    // Shows the About dialog with the frame loop paused.
+    void OnAppAbout();
     // Loads a model file (from File Open, the command line, the recent files or a drop).
     void openFile(const QString& path);
     bool frameLoopRunning() const { return m_frameTimer.isActive(); }

@@ -70,6 +70,29 @@ private slots:
         QVERIFY2(other > 100, qPrintable(QString::number(other)));
         QVERIFY(logEntries(view->scene()).contains(
             QStringLiteral("Tiedosto " TALMO_TEST_DATA "/diagram_rows.mdl otettu käsittelyyn")));
+        // The loading dialog kept the log of this load.
+        const std::string loading = talmo::test::readFile(m_logDir->file("TiedostonAvaus.log"));
+        QVERIFY(loading.find("Logi avattu") != std::string::npos);
+        QVERIFY(loading.find("Logitiedosto suljettu") != std::string::npos);
+    }
+
+    void aboutPausesTheFrameLoop()
+    {
+        COpenGLEngine* view = m_frame->view();
+        QString caption, text;
+        QTimer::singleShot(300, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                caption = dialog->windowTitle();
+                for (QLabel* label : dialog->findChildren<QLabel*>())
+                    text += label->text();
+                QVERIFY(!view->frameLoopRunning());
+                dialog->accept();
+            }
+        });
+        view->OnAppAbout();
+        QCOMPARE(caption, QStringLiteral("About TALMO"));
+        QCOMPARE(text, QStringLiteral("TALMO Version 0.xx alpha"));
+        QVERIFY(view->frameLoopRunning());
     }
 
     void missingFileSaysSo()
