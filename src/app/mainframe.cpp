@@ -2,16 +2,51 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "openglengine.h"
+#include "treeframe.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_view(new COpenGLEngine(this))
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), m_tree(new CTreeFrame), m_view(new COpenGLEngine)
 {
     setWindowTitle(QStringLiteral("TALMO - 3D UML"));
-    setCentralWidget(m_view);
+    // The tree keeps its 200 pixels; the view takes the rest.
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(m_tree);
+    splitter->addWidget(m_view);
+    m_tree->setFixedWidth(CTreeFrame::columnWidth);
+    splitter->setCollapsible(0, false);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
     resize(1024, 768);
+
+    connect(m_view, &COpenGLEngine::modelLoaded, this, [this](const QString& path) {
+        m_tree->ClearTree();
+        if (path.isEmpty())
+            return;
+        m_tree->SetRootFromPath(path);
+        m_tree->FillFromSpace(m_view->scene().space().entries());
+    });
+    connect(m_view, &COpenGLEngine::showInTree, this, [this](talmo::ObjectInstance* instance) {
+        m_tree->SelectInstance(instance);
+    });
+    connect(m_tree, &CTreeFrame::objectMenuRequested, this, [this](talmo::ObjectInstance* instance, const QPoint& at) {
+        m_view->openObjectMenu(instance, at, true);
+    });
+    // F6 and Shift+F6 move between the panes.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_view->hasFocus())
+                m_tree->setFocus();
+            else
+                m_view->setFocus();
+        });
+    }
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* open = file->addAction(tr("&Open...\tCtrl+O"), m_view, &COpenGLView::OnFileOpen);

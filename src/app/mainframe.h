@@ -1,9 +1,10 @@
-// The main window of the viewer: the menu and the 3D view.
+// The main window of the viewer: the menu, the toolbar, the model tree and the 3D view.
 #pragma once
 
 #include <QMainWindow>
 
 class COpenGLEngine;
+class CTreeFrame;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -12,7 +13,9 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
 
     COpenGLEngine* view() const { return m_view; }
+    CTreeFrame* tree() const { return m_tree; }
 
 private:
+    CTreeFrame* m_tree;
     COpenGLEngine* m_view;
 };

@@ -152,7 +152,9 @@ void COpenGLEngine::ShowContextMenu(const QPoint& position)
 
 void COpenGLEngine::openObjectMenu(talmo::ObjectInstance* instance, const QPoint& globalPosition, bool fromTree)
 {
-    if (!m_scene->sceneReady() || !m_scene->OpenObjectMenu(instance, fromTree))
+    if (!m_scene->sceneReady())
+        return;
+    if (!m_scene->OpenObjectMenu(instance, fromTree))
         return;
     QMenu menu(this);
     menu.addAction(tr("Show"), this, [this] { m_scene->OnShow(); });

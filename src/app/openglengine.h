@@ -6,6 +6,7 @@
 
 #include "engine/sceneengine.h"
 #include "openglview.h"
+#include "uml/objectinstance.h"
 
 class QLabel;
 

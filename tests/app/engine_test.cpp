@@ -8,6 +8,8 @@
 
 #include "mainframe.h"
 #include "openglengine.h"
+#include "treeframe.h"
+#include "uml/umlcodes.h"
 #include "platform/logdirectory.h"
 #include "platform/messagebox.h"
 #include "support/tempdir.h"
@@ -93,6 +95,47 @@ private slots:
         QCOMPARE(caption, QStringLiteral("About TALMO"));
         QCOMPARE(text, QStringLiteral("TALMO Version 0.xx alpha"));
         QVERIFY(view->frameLoopRunning());
+    }
+
+    void treeOfALoadedModel()
+    {
+        COpenGLEngine* view = m_frame->view();
+        CTreeFrame* tree = m_frame->tree();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("diagram_rows.mdl"));
+        // The newest object (a class diagram) comes first, so "Logical view" is created first.
+        QCOMPARE(root->childCount(), 2);
+        QCOMPARE(root->child(0)->text(0), QStringLiteral("Logical view"));
+        QCOMPARE(root->child(1)->text(0), QStringLiteral("Use case view"));
+        QTreeWidgetItem* logical = root->child(0);
+        QCOMPARE(logical->childCount(), 3);
+        // Class A stands twice on "Classes 1" and twice on "Classes 2": four items.
+        int aItems = 0;
+        for (int d = 0; d < logical->childCount(); ++d)
+            for (int c = 0; c < logical->child(d)->childCount(); ++c)
+                aItems += logical->child(d)->child(c)->text(0) == QLatin1String("A");
+        QCOMPARE(aItems, 4);
+
+        // "Show in tree" selects the instance's item; "Draw lines" from the tree says so.
+        talmo::IUObject* a = view->scene().space().findObject("A", talmo::ObjectType::Class);
+        view->scene().OpenObjectMenu(a->instanceAt(0), true);
+        view->OnShowInTree();
+        QCOMPARE(tree->GetSelectedInstance(), a->instanceAt(0));
+        view->scene().OnDrawLines();
+        QVERIFY(logEntries(view->scene()).contains(QStringLiteral("A<luokka> - piirrä viivat - puun komento")));
+        QVERIFY(logEntries(view->scene()).contains(QStringLiteral("A<luokka> - näytä puussa - puun komento")));
+
+        // The icons by type and visibility.
+        struct Case {
+            int type, visibility, icon;
+        };
+        for (const Case& k : {Case{5, -1, 0}, Case{8, -1, 1}, Case{9, -1, 2}, Case{10, -1, 3}, Case{11, -1, 4},
+                              Case{12, -1, 5}, Case{6, 1, 6}, Case{6, 2, 7}, Case{6, 3, 8}, Case{7, -1, 9},
+                              Case{7, 2, 10}, Case{7, 3, 11}, Case{13, -1, 12}, Case{14, -1, -1}})
+            QCOMPARE(CTreeFrame::iconIndexFor(k.type, k.visibility), k.icon);
+        QCOMPARE(tree->width(), CTreeFrame::columnWidth);
     }
 
     void missingFileSaysSo()

@@ -1,0 +1,222 @@
+#include "treeframe.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <vector>
+
+#include "graphics/space.h"
+#include "uml/iuobject.h"
+#include "uml/umlcodes.h"
+
+namespace {
+
+constexpr int instanceRole = Qt::UserRole;
+
+// The 13 item pictures, drawn at 16 by 16 pixels.
+QPixmap drawIcon(int index)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    auto member = [&](const QColor& colour, int visibility) {
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        if (visibility == 1) { // protected: a key-like bar
+            p.drawLine(QPointF(5, 8), QPointF(11, 8));
+        } else if (visibility == 2) { // private: a padlock
+            p.setBrush(Qt::black);
+            p.drawRect(QRectF(6, 7, 4, 4));
+        }
+    };
+    switch (index) {
+    case 0: // class: a box with compartments
+        p.setBrush(QColor(255, 250, 200));
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.drawLine(QPointF(1.5, 6.5), QPointF(14.5, 6.5));
+        p.drawLine(QPointF(1.5, 10), QPointF(14.5, 10));
+        break;
+    case 1: // actor: a stick figure
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(5.5, 0.5, 5, 5));
+        p.drawLine(QPointF(8, 5.5), QPointF(8, 11));
+        p.drawLine(QPointF(3, 7.5), QPointF(13, 7.5));
+        p.drawLine(QPointF(8, 11), QPointF(4, 15.5));
+        p.drawLine(QPointF(8, 11), QPointF(12, 15.5));
+        break;
+    case 2: // use case: an ellipse
+        p.setBrush(QColor(217, 191, 64));
+        p.drawEllipse(QRectF(0.5, 3.5, 15, 9));
+        break;
+    case 3: // class diagram
+    case 4: // use case diagram
+    case 5: { // sequence diagram
+        const QColor colours[3] = {QColor(204, 217, 26), QColor(89, 115, 115), QColor(51, 217, 51)};
+        p.setBrush(colours[index - 3]);
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(QColor(230, 230, 230));
+        p.drawRect(QRectF(1.5, 1.5, 13, 3));
+        if (index == 5) {
+            p.drawLine(QPointF(5, 6), QPointF(5, 14));
+            p.drawLine(QPointF(11, 6), QPointF(11, 14));
+            p.drawLine(QPointF(5, 9), QPointF(11, 9));
+        }
+        break;
+    }
+    case 6:
+    case 7:
+    case 8: member(QColor(217, 115, 179), index - 6); break;  // operations
+    case 9:
+    case 10:
+    case 11: member(QColor(38, 204, 242), index - 9); break; // attributes
+    case 12: { // package: a folder
+        p.setBrush(QColor(204, 26, 64));
+        QPainterPath path;
+        path.moveTo(1.5, 4.5);
+        path.lineTo(6.5, 4.5);
+        path.lineTo(7.5, 2.5);
+        path.lineTo(14.5, 2.5);
+        path.lineTo(14.5, 13.5);
+        path.lineTo(1.5, 13.5);
+        path.closeSubpath();
+        p.drawPath(path);
+        break;
+    }
+    default: break;
+    }
+    return pixmap;
+}
+
+} // namespace
+
+CTreeFrame::CTreeFrame(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setIconSize(QSize(16, 16));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The menu is for the selected item, not the one under the pointer.
+        if (!m_items.isEmpty())
+            emit objectMenuRequested(GetSelectedInstance(), viewport()->mapToGlobal(at));
+    });
+}
+
+QIcon CTreeFrame::icon(int index)
+{
+    static QHash<int, QIcon> icons;
+    if (index < 0 || index > 12)
+        return {};
+    auto found = icons.find(index);
+    if (found == icons.end())
+        found = icons.insert(index, QIcon(drawIcon(index)));
+    return *found;
+}
+
+int CTreeFrame::iconIndexFor(int type, int visibility)
+{
+    const int step = visibility == 2 ? 1 : visibility == 3 ? 2 : 0;
+    switch (type) {
+    case talmo::ObjectType::Class: return 0;
+    case talmo::ObjectType::Actor: return 1;
+    case talmo::ObjectType::UseCase: return 2;
+    case talmo::ObjectType::ClassDiagram: return 3;
+    case talmo::ObjectType::UseCaseDiagram: return 4;
+    case talmo::ObjectType::SequenceDiagram: return 5;
+    case talmo::ObjectType::Operation: return 6 + step;
+    case talmo::ObjectType::Attribute: return 9 + step;
+    case talmo::ObjectType::Package: return 12;
+    default: return -1;
+    }
+}
+
+void CTreeFrame::ClearTree()
+{
+    m_items.clear();
+    clear();
+    m_root = m_useCaseCategory = m_logicalCategory = nullptr;
+}
+
+void CTreeFrame::SetRootFromPath(const QString& path)
+{
+    // The file's name: after the last separator of either kind.
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    auto* root = new QTreeWidgetItem(QStringList{path.mid(slash + 1)});
+    root->setIcon(0, icon(12));
+    addTopLevelItem(root);
+    delete m_root;
+    m_root = root;
+}
+
+QTreeWidgetItem* CTreeFrame::categoryItem(QTreeWidgetItem*& item, const QString& label)
+{
+    if (!item) {
+        item = new QTreeWidgetItem(QStringList{label});
+        item->setIcon(0, icon(12));
+        if (m_root)
+            m_root->addChild(item);
+        else
+            addTopLevelItem(item);
+    }
+    return item;
+}
+
+void CTreeFrame::FillFromSpace(const std::deque<talmo::SpaceEntry>& entries)
+{
+    std::vector<talmo::ObjectInstance*> chain;
+    for (const talmo::SpaceEntry& entry : entries) {
+        talmo::IUObject* object = entry.object->asObject();
+        if (!object)
+            continue;
+        for (talmo::ObjectInstance* instance : object->instances()) {
+            chain.clear();
+            for (talmo::ObjectInstance* at = instance; at; at = at->parent)
+                chain.push_back(at);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                talmo::ObjectInstance* current = *it;
+                if (m_items.contains(current))
+                    continue;
+                const talmo::IUObject* owner = current->owner;
+                QTreeWidgetItem* parent = nullptr;
+                if (current->parent)
+                    parent = m_items.value(current->parent);
+                else if (owner->type() == talmo::ObjectType::UseCaseDiagram)
+                    parent = categoryItem(m_useCaseCategory, tr("Use case view"));
+                else if (owner->type() == talmo::ObjectType::ClassDiagram || owner->type() == talmo::ObjectType::Package)
+                    parent = categoryItem(m_logicalCategory, tr("Logical view"));
+                else
+                    parent = m_root;
+                auto* item = new QTreeWidgetItem(QStringList{QString::fromUtf8(owner->name() ? owner->name() : "")});
+                item->setIcon(0, icon(iconIndexFor(owner->type(), owner->visibility())));
+                item->setData(0, instanceRole, QVariant::fromValue(reinterpret_cast<quintptr>(current)));
+                if (parent)
+                    parent->addChild(item);
+                else
+                    addTopLevelItem(item);
+                m_items.insert(current, item);
+            }
+        }
+    }
+}
+
+void CTreeFrame::SelectInstance(const talmo::ObjectInstance* instance)
+{
+    if (QTreeWidgetItem* item = instance ? m_items.value(instance) : nullptr) {
+        setCurrentItem(item);
+        scrollToItem(item);
+    } else {
+        clearSelection();
+    }
+    setFocus();
+}
+
+talmo::ObjectInstance* CTreeFrame::GetSelectedInstance() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    return reinterpret_cast<talmo::ObjectInstance*>(selected.first()->data(0, instanceRole).value<quintptr>());
+}
