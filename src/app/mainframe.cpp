@@ -20,9 +20,11 @@ CMainFrame::CMainFrame(QWidget* parent)
     splitter->addWidget(m_view);
     m_tree->setFixedWidth(CTreeFrame::columnWidth);
     splitter->setCollapsible(0, false);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
     resize(1024, 768);
+    splitter->setSizes({CTreeFrame::columnWidth, width() - CTreeFrame::columnWidth});
 
     connect(m_view, &COpenGLEngine::modelLoaded, this, [this](const QString& path) {
         m_tree->ClearTree();
