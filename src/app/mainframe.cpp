@@ -1,6 +1,10 @@
 #include "mainframe.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSettings>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -23,6 +27,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
+    setAcceptDrops(true);
     resize(1024, 768);
     splitter->setSizes({CTreeFrame::columnWidth, width() - CTreeFrame::columnWidth});
 
@@ -30,6 +35,8 @@ CMainFrame::CMainFrame(QWidget* parent)
         m_tree->ClearTree();
         if (path.isEmpty())
             return;
+        addRecentFile(path);
+        updateRecentFileMenu();
         m_tree->SetRootFromPath(path);
         m_tree->FillFromSpace(m_view->scene().space().entries());
     });
@@ -54,6 +61,9 @@ CMainFrame::CMainFrame(QWidget* parent)
     QAction* open = file->addAction(tr("&Open...\tCtrl+O"), m_view, &COpenGLView::OnFileOpen);
     open->setShortcut(QKeySequence::Open);
     file->addSeparator();
+    m_recentMenu = file->addMenu(tr("Recent &Files"));
+    updateRecentFileMenu();
+    file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setShortcut(QKeySequence::Quit);
 
@@ -76,4 +86,55 @@ CMainFrame::CMainFrame(QWidget* parent)
     fisheye->setEnabled(false); // no handler: shown disabled
     statusBar()->showMessage(tr("Ready"));
     m_view->setFocus();
+}
+
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("TALMO"));
+}
+
+} // namespace
+
+QStringList CMainFrame::recentFiles()
+{
+    return settings().value(QStringLiteral("Recent File List")).toStringList();
+}
+
+void CMainFrame::addRecentFile(const QString& path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > recentFileCount)
+        files.removeLast();
+    settings().setValue(QStringLiteral("Recent File List"), files);
+}
+
+void CMainFrame::updateRecentFileMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = recentFiles();
+    m_recentMenu->setEnabled(!files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this,
+                                [this, path] { m_view->openFile(path); });
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+        event->acceptProposedAction();
+        m_view->openFile(urls.first().toLocalFile());
+    }
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "mainframe.h"
@@ -35,6 +37,13 @@ class EngineTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Stored settings go to a test location, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("TALMO")).clear();
+    }
+
     void init()
     {
         m_logDir = std::make_unique<talmo::test::TempDir>();
@@ -136,6 +145,21 @@ private slots:
                               Case{7, 2, 10}, Case{7, 3, 11}, Case{13, -1, 12}, Case{14, -1, -1}})
             QCOMPARE(CTreeFrame::iconIndexFor(k.type, k.visibility), k.icon);
         QCOMPARE(tree->width(), CTreeFrame::columnWidth);
+    }
+
+    void recentFilesKeepTheLatestFour()
+    {
+        COpenGLEngine* view = m_frame->view();
+        for (int i = 0; i < 5; ++i)
+            view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"));
+        const QStringList recent = CMainFrame::recentFiles();
+        QCOMPARE(recent, (QStringList{QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"),
+                                      QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl")}));
+        for (const char* name : {"a.mdl", "b.mdl", "c.mdl", "d.mdl"})
+            CMainFrame::addRecentFile(QString::fromLatin1(name));
+        QCOMPARE(CMainFrame::recentFiles(),
+                 (QStringList{QStringLiteral("d.mdl"), QStringLiteral("c.mdl"), QStringLiteral("b.mdl"), QStringLiteral("a.mdl")}));
     }
 
     void missingFileSaysSo()
