@@ -1,6 +1,7 @@
 #include "graphics/graphics.h"
 
 #include <fontconfig/fontconfig.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,6 +211,30 @@ TEST_F(GraphicsTest, SkyIsAWireDomeOfRadius225)
     }
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+}
+
+TEST_F(GraphicsTest, SpheresBelowTwoPixelsUseTheCoarseMesh)
+{
+    // In a perspective view a tiny far sphere is drawn from fewer polygons than a near one;
+    // the sphere lists hold one primitive kind, so feedback sees all of them.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    auto polygons = [](float distance, float size) {
+        glLoadIdentity();
+        glTranslatef(0, 0, -distance);
+        return test::feedback([&] { graphics->drawSphere(size); }).size();
+    };
+    glDisable(GL_CULL_FACE);
+    const std::size_t near = polygons(50, 20), far = polygons(200, 0.1f);
+    EXPECT_GT(near, 0u);
+    EXPECT_GT(far, 0u);
+    EXPECT_LT(far * 4, near);
+    // In an orthographic view the full sphere is always drawn.
+    gl->useObjectSpace(extent);
+    const std::size_t flat = test::feedback([] { graphics->drawSphere(0.01f); }).size();
+    EXPECT_GE(flat * 4, near);
 }
 
 TEST_F(GraphicsTest, ButtonsLeaveTheirColourAndPanelsRestoreIt)

@@ -519,6 +519,21 @@ void Graphics::drawTwoSquares()
     drawSquareOutline(-0.7f, -0.7f, 0.5f, 0.5f);
 }
 
+void Graphics::beginHighlight(float overlayAlpha)
+{
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    setAlpha(overlayAlpha);
+    setColor(0.85f, 0.85f, 0.85f);
+    glDisable(GL_LIGHTING);
+}
+
+void Graphics::endHighlight()
+{
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+}
+
 void Graphics::drawSky()
 {
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -77,6 +77,10 @@ public:
     void drawBarButton(float size, Vector3 position, bool highlighted, bool alternate);
     void drawSquareButton(float size, Vector3 position, bool highlighted, bool alternate);
     void drawSky();
+    // The pale translucent overlay drawn over a highlighted body: blending on, lighting off,
+    // light grey at the given alpha; endHighlight restores lighting and opacity.
+    void beginHighlight(float overlayAlpha);
+    void endHighlight();
 
 private:
     // A glyph outside the Windows-1252 lists, built the first time it is needed.

@@ -6,6 +6,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/space.h"
+#include "uml/elementcommands.h"
 #include "uml/umlcodes.h"
 #include "uml/uousecase.h"
 
@@ -269,21 +270,10 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
         }
         break;
     case Command::Lines:
-        toggleLines(instance, target, source);
+        toggleLines(*this, instance, target, source);
         break;
     default:
         break;
-    }
-}
-
-void IUODiagram::toggleLines(ObjectInstance* instance, Space* target, int source)
-{
-    if (hasLines(instance)) {
-        removeLines(instance);
-        logAction(instance, Action::LinesOff, target, source);
-    } else {
-        addLines(instance);
-        logAction(instance, Action::LinesOn, target, source);
     }
 }
 

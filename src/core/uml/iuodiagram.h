@@ -46,7 +46,6 @@ protected:
     void restore(ObjectInstance* instance, Space* space);
     // Lifts (or lowers) the diagrams around a maximised (or restored) one.
     void liftAround(ObjectInstance* instance, Space* space, float dy);
-    void toggleLines(ObjectInstance* instance, Space* space, int source);
 
     // The display flags of the current instance, taken at updateInstance.
     bool m_closeHover = false;

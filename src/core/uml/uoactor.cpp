@@ -28,15 +28,10 @@ void UOActor::draw()
     g.setColor(bodyColor.r, bodyColor.g, bodyColor.b);
     g.drawActor(size);
     if (highlighted) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
-        g.setAlpha(0.55f);
-        g.setColor(0.85f, 0.85f, 0.85f);
-        glDisable(GL_LIGHTING);
+        g.beginHighlight(0.55f);
         glScalef(1.15f, 1.15f, 0.5f);
         g.drawActor(size);
-        glEnable(GL_LIGHTING);
-        glDisable(GL_BLEND);
+        g.endHighlight();
     }
     glPopMatrix();
 

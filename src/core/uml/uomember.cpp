@@ -48,14 +48,9 @@ void UOMember::draw()
 
     if (highlighted) {
         glPushMatrix();
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
-        g.setAlpha(0.25f);
-        g.setColor(0.85f, 0.85f, 0.85f);
-        glDisable(GL_LIGHTING);
+        g.beginHighlight(0.25f);
         g.drawDisc(size * 1.1f);
-        glEnable(GL_LIGHTING);
-        glDisable(GL_BLEND);
+        g.endHighlight();
         glPopMatrix();
     }
     glPopMatrix();

@@ -79,15 +79,10 @@ void UOUseCase::draw()
     if (highlighted) {
         glPushMatrix();
         glScalef(1, 1, scale);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
-        g.setAlpha(0.25f);
-        g.setColor(0.85f, 0.85f, 0.85f);
-        glDisable(GL_LIGHTING);
+        g.beginHighlight(0.25f);
         glScalef(1.125f, 0.675f, 0.1f);
         g.drawDisc(size * 1.1f);
-        glEnable(GL_LIGHTING);
-        glDisable(GL_BLEND);
+        g.endHighlight();
         glPopMatrix();
     }
     glPopMatrix();
