@@ -4,11 +4,11 @@
 #pragma once
 
 #include <memory>
-#include <ranges>
 #include <vector>
 
 #include "uml/childlink.h"
 #include "uml/iuml.h"
+#include "uml/newestfirst.h"
 #include "uml/objectinstance.h"
 
 namespace talmo {
@@ -45,13 +45,13 @@ public:
     // Unregisters the relation from both ends and deletes it; nothing when it is not here.
     void removeRelation(IURelation* relation);
     // Relations, newest first.
-    auto relations() const { return m_relations | std::views::reverse; }
+    auto relations() const { return NewestFirst<IURelation*, AsIs>(m_relations); }
     std::size_t relationCount() const { return m_relations.size(); }
 
     // Child links, newest first.
     auto children() const
     {
-        return m_children | std::views::reverse | std::views::transform([](const auto& link) -> ChildLink& { return *link; });
+        return NewestFirst<std::unique_ptr<ChildLink>, Dereferenced>(m_children);
     }
     ChildLink* findChildLink(const IUObject* child) const;
     int subDiagramCount() const;
@@ -59,8 +59,7 @@ public:
     // Instances, newest first.
     auto instances() const
     {
-        return m_instances | std::views::reverse |
-               std::views::transform([](const auto& instance) { return instance.get(); });
+        return NewestFirst<std::unique_ptr<ObjectInstance>, Raw>(m_instances);
     }
     std::size_t instanceCount() const { return m_instances.size(); }
 
