@@ -130,11 +130,18 @@ void COpenGLView::OnFileOpen()
 
 void COpenGLView::OnAppAbout()
 {
+    runPaused([this] {
+        CAboutDlg about(this);
+        about.exec();
+    });
+}
+
+void COpenGLView::runPaused(const std::function<void()>& dialog)
+{
     m_running = false;
     const int interval = m_interval;
     StopFrameLoop();
-    CAboutDlg about(this);
-    about.exec();
+    dialog();
     StartFrameLoop(interval ? interval : 25);
 }
 

@@ -5,6 +5,8 @@
 #include <QOpenGLWidget>
 #include <QTimer>
 
+#include <functional>
+
 #include "iteapp/tetimer.h"
 
 class COpenGLView : public QOpenGLWidget {
@@ -21,6 +23,8 @@ public:
     // Loads a model file (from File Open, the command line, the recent files or a drop).
     void openFile(const QString& path);
     bool frameLoopRunning() const { return m_frameTimer.isActive(); }
+    // Runs a modal dialog with the frame loop paused, and starts the loop again after it.
+    void runPaused(const std::function<void()>& dialog);
 
 protected:
     // The scene hooks.
