@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -249,8 +250,10 @@ QStringList CMainFrame::recentFiles()
     return settings().value(QStringLiteral("Recent File List")).toStringList();
 }
 
-void CMainFrame::addRecentFile(const QString& path)
+void CMainFrame::addRecentFile(const QString& given)
 {
+    // Stored absolute, so that the entry opens the same file from any working directory.
+    const QString path = QFileInfo(given).absoluteFilePath();
     QStringList files = recentFiles();
     files.removeAll(path);
     files.prepend(path);

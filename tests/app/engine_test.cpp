@@ -156,10 +156,11 @@ private slots:
         const QStringList recent = CMainFrame::recentFiles();
         QCOMPARE(recent, (QStringList{QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"),
                                       QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl")}));
+        // Relative names are stored absolute.
         for (const char* name : {"a.mdl", "b.mdl", "c.mdl", "d.mdl"})
             CMainFrame::addRecentFile(QString::fromLatin1(name));
-        QCOMPARE(CMainFrame::recentFiles(),
-                 (QStringList{QStringLiteral("d.mdl"), QStringLiteral("c.mdl"), QStringLiteral("b.mdl"), QStringLiteral("a.mdl")}));
+        const QString here = QDir::currentPath() + QLatin1Char('/');
+        QCOMPARE(CMainFrame::recentFiles(), (QStringList{here + "d.mdl", here + "c.mdl", here + "b.mdl", here + "a.mdl"}));
     }
 
     void missingFileSaysSo()
