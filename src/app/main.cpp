@@ -1,9 +1,15 @@
 // The TALMO viewer: a 3D space built from a UML model.
 #include <QApplication>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/modelloader.h"
 #include "engine/modelreport.h"
@@ -53,6 +59,21 @@ int report(const talmo::CommandLine& commandLine)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// --snapshot: runs talmo-snapshot, which sits beside this program, with the same arguments.
+int snapshot(char* argv[])
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program = "talmo-snapshot";
+    if (length > 0) {
+        const std::string path(self, static_cast<std::size_t>(length));
+        program = path.substr(0, path.rfind('/') + 1) + program;
+    }
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "talmo: cannot run %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -75,6 +96,8 @@ int main(int argc, char* argv[])
         if (!commandLine.logDir.empty())
             talmo::platform::setLogDirectory(commandLine.logDir);
         return report(commandLine);
+    case CommandLine::Mode::Snapshot:
+        return snapshot(argv);
     case CommandLine::Mode::View:
         break;
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -247,6 +248,35 @@ private slots:
         QCOMPARE(view->scene().space().entries().size(), objects);
         QCOMPARE(logEntries(view->scene()), before);
         QVERIFY(view->frameLoopRunning());
+    }
+
+    void snapshotShowsWhatTheWindowShows()
+    {
+        COpenGLEngine* view = m_frame->view();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QTest::qWait(3000); // the warm-up and the opening animations
+        const QImage window = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+
+        const QString picture = QString::fromStdString(m_logDir->path().string()) + QStringLiteral("/rows.png");
+        QProcess snapshot;
+        snapshot.start(QStringLiteral(TALMO_SNAPSHOT),
+                       {QStringLiteral("--snapshot"), picture, QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"),
+                        QStringLiteral("--size"), QStringLiteral("%1x%2").arg(window.width()).arg(window.height()),
+                        QStringLiteral("--log-dir"), QString::fromStdString(m_logDir->path().string())});
+        QVERIFY(snapshot.waitForFinished(60000));
+        QCOMPARE(snapshot.exitCode(), 0);
+        const QImage image = QImage(picture).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), window.size());
+        // The same scene: pixels may differ by rounding, and a few along edges.
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb a = image.pixel(x, y), b = window.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24)
+                    ++differing;
+            }
+        }
+        QVERIFY2(differing < image.width() * image.height() / 200, qPrintable(QString::number(differing)));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -114,6 +115,23 @@ private slots:
         QVERIFY(viewer.waitForFinished(30000));
         QCOMPARE(viewer.exitCode(), 1);
         QCOMPARE(viewer.readAllStandardError(), QByteArray("talmo: /no/such.xmi: cannot open the file\n"));
+        viewer.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+
+        // The snapshot needs no display either.
+        viewer.setProcessEnvironment(noDisplay);
+        const QString picture = logDirArgument + QStringLiteral("/rows.png");
+        viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--log-dir"), logDirArgument, QStringLiteral("--snapshot"),
+                                                    picture, QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"),
+                                                    QStringLiteral("--size"), QStringLiteral("320x240")});
+        QVERIFY(viewer.waitForFinished(60000));
+        QCOMPARE(viewer.exitCode(), 0);
+        const QImage image(picture);
+        QCOMPARE(image.size(), QSize(320, 240));
+        QCOMPARE(image.pixel(0, 0), qRgb(166, 166, 140)); // the clear colour 0.65, 0.65, 0.55
+        viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--snapshot"), picture, QStringLiteral("/no/such.mdl")});
+        QVERIFY(viewer.waitForFinished(60000));
+        QCOMPARE(viewer.exitCode(), 1);
+        QCOMPARE(viewer.readAllStandardError(), QByteArray("talmo: /no/such.mdl: cannot open the file\n"));
         viewer.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
 
         viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--no-such-option")});

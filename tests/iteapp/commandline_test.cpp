@@ -56,11 +56,38 @@ TEST(CommandLine, Rejected)
         {{"a.mdl", "b.mdl"}, "talmo: give at most one model file"},
         {{"--frobnicate"}, "talmo: unknown option '--frobnicate' (see talmo --help)"},
         {{"--info"}, "talmo: --info and --dump need a model file"},
+        {{"--snapshot"}, "talmo: --snapshot needs an output file (talmo --snapshot OUT.png FILE)"},
+        {{"--snapshot", "out.png"}, "talmo: --snapshot needs a model file (talmo --snapshot OUT.png FILE)"},
+        {{"--size", "800", "m.mdl"}, "talmo: --size needs WIDTHxHEIGHT, for example 1024x768"},
+        {{"--size", "0x600", "m.mdl"}, "talmo: --size needs WIDTHxHEIGHT, for example 1024x768"},
+        {{"--size", "99999999999x600"}, "talmo: --size needs WIDTHxHEIGHT, for example 1024x768"},
+        {{"--size", "800x600px"}, "talmo: --size needs WIDTHxHEIGHT, for example 1024x768"},
+        {{"--size"}, "talmo: --size needs WIDTHxHEIGHT, for example 1024x768"},
+        {{"--frames", "-1"}, "talmo: --frames needs a number from 1 to 100000"},
+        {{"--frames"}, "talmo: --frames needs a number from 1 to 100000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
         EXPECT_EQ(parse(c.arguments).error, c.error);
     }
+}
+
+TEST(CommandLine, SnapshotOptions)
+{
+    const CommandLine plain = parse({"--snapshot", "out.png", "m.mdl"});
+    EXPECT_EQ(plain.error, "");
+    EXPECT_EQ(plain.mode, CommandLine::Mode::Snapshot);
+    EXPECT_EQ(plain.snapshotFile, "out.png");
+    EXPECT_EQ(plain.file, "m.mdl");
+    EXPECT_EQ(plain.width, 1024);
+    EXPECT_EQ(plain.height, 768);
+
+    const CommandLine sized = parse({"m.xmi", "--size", "640x480", "--snapshot", "o.png", "--frames", "3"});
+    EXPECT_EQ(sized.error, "");
+    EXPECT_EQ(sized.mode, CommandLine::Mode::Snapshot);
+    EXPECT_EQ(sized.width, 640);
+    EXPECT_EQ(sized.height, 480);
+    EXPECT_EQ(sized.frames, 3);
 }
 
 } // namespace

@@ -1,8 +1,32 @@
 #include "iteapp/commandline.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace talmo {
+
+namespace {
+
+// A whole decimal number in [low, high], or nothing.
+bool readNumber(std::string_view text, int low, int high, int& value)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
+// "WxH" with both sides 1..16384.
+bool readSize(std::string_view text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && readNumber(text.substr(0, x), 1, 16384, width) &&
+           readNumber(text.substr(x + 1), 1, 16384, height);
+}
+
+} // namespace
 
 CommandLine CommandLine::parse(int argc, const char* const* argv)
 {
@@ -22,6 +46,20 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
             result.mode = Mode::Version;
         } else if (argument == "--info" || argument == "--dump") {
             result.mode = argument == "--info" ? Mode::Info : Mode::Dump;
+        } else if (argument == "--snapshot") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                result.error = "talmo: --snapshot needs an output file (talmo --snapshot OUT.png FILE)";
+            else
+                result.snapshotFile = argv[++i];
+            result.mode = Mode::Snapshot;
+        } else if (argument == "--size") {
+            if (i + 1 >= argc || !readSize(argv[i + 1], result.width, result.height))
+                result.error = "talmo: --size needs WIDTHxHEIGHT, for example 1024x768";
+            ++i;
+        } else if (argument == "--frames") {
+            if (i + 1 >= argc || !readNumber(argv[i + 1], 1, 100000, result.frames))
+                result.error = "talmo: --frames needs a number from 1 to 100000";
+            ++i;
         } else if (argument == "--log-dir") {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
                 result.error = "talmo: --log-dir needs a directory";
@@ -37,6 +75,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
     }
     if (result.error.empty() && (result.mode == Mode::Info || result.mode == Mode::Dump) && result.file.empty())
         result.error = "talmo: --info and --dump need a model file";
+    if (result.error.empty() && result.mode == Mode::Snapshot && result.file.empty())
+        result.error = "talmo: --snapshot needs a model file (talmo --snapshot OUT.png FILE)";
     return result;
 }
 
@@ -44,11 +84,17 @@ std::string CommandLine::helpText()
 {
     return "Usage: talmo [options] [FILE]\n"
            "       talmo --info FILE | --dump FILE\n"
+           "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
            "  FILE               the model to open at start\n"
            "  --info FILE        print a summary of the model and exit (no display needed)\n"
            "  --dump FILE        print the built space as JSON and exit (no display needed)\n"
+           "  --snapshot OUT.png FILE\n"
+           "                     render FILE as the window shows it after opening, without a\n"
+           "                     display, and write the picture to OUT.png\n"
+           "  --size WxH         the snapshot's size in pixels (default 1024x768)\n"
+           "  --frames N         frames of 25 ms run before the snapshot (default 80)\n"
            "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else /tmp)\n"
            "  -h, --help         show this text and exit\n"
            "  -v, --version      show the version and exit\n";

@@ -7,12 +7,17 @@
 namespace talmo {
 
 struct CommandLine {
-    enum class Mode { View, Help, Version, Info, Dump };
+    enum class Mode { View, Help, Version, Info, Dump, Snapshot };
 
     Mode mode = Mode::View;
     std::string file;   // the model to open; empty for none
     std::string logDir; // --log-dir; empty for the default
     std::string error;  // set when the arguments cannot be used; the text to print
+    // --snapshot OUT.png, with --size WxH and --frames N.
+    std::string snapshotFile;
+    int width = 1024;
+    int height = 768;
+    int frames = 80; // 25 ms frames: the warm-up and the opening animations have ended
 
     static CommandLine parse(int argc, const char* const* argv);
     static std::string helpText();
