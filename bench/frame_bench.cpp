@@ -5,12 +5,14 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/modelloader.h"
 #include "engine/sceneengine.h"
 #include "platform/logdirectory.h"
 #include "support/osmesacontext.h"
+#include "syntheticmodel.h"
 
 namespace {
 
@@ -51,5 +53,34 @@ void BM_RenderFrame(benchmark::State& state)
     engine.ReleaseScene();
 }
 BENCHMARK(BM_RenderFrame)->ArgName("spaceOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Whole frames of synthetic models of growing size (classes in the argument, 25 per diagram),
+// seen from the home pose after the warm-up.
+void BM_RenderSynthetic(benchmark::State& state)
+{
+    const int classes = static_cast<int>(state.range(0));
+    const std::string path = "/tmp/talmo-frame-bench-" + std::to_string(classes) + ".mdl";
+    if (!talmo::bench::writeSyntheticModel(classes, classes / 25, path)) {
+        state.SkipWithError("cannot write the model");
+        return;
+    }
+    talmo::platform::setLogDirectory("/tmp");
+    talmo::test::OsMesaContext gl(1024, 768);
+    SceneEngine engine;
+    engine.InitScene();
+    engine.ResizeGL(1024, 768);
+    talmo::loadModel(path, engine.space(), engine.strings());
+    for (int i = 0; i < 40; ++i)
+        engine.RenderScene(0.025f);
+    for (auto _ : state) {
+        engine.RenderScene(0.025f);
+        glFinish();
+    }
+    state.counters["objects"] = static_cast<double>(engine.space().entries().size());
+    state.SetComplexityN(classes);
+    engine.ReleaseScene();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_RenderSynthetic)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

@@ -1,9 +1,9 @@
-// Writes a synthetic Rose model for the benchmarks: classes with attributes and operations,
-// some inheriting from others, shown on class diagrams in a grid.
+// Writes a synthetic Rose model for the benchmarks.
 //   talmo_generate_model CLASSES DIAGRAMS OUT.mdl
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+
+#include "syntheticmodel.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,53 +13,9 @@ int main(int argc, char* argv[])
     }
     const int classes = std::atoi(argv[1]);
     const int diagrams = std::atoi(argv[2]);
-    std::FILE* out = std::fopen(argv[3], "wb");
-    if (classes < 1 || diagrams < 1 || !out) {
+    if (classes < 1 || diagrams < 1 || !talmo::bench::writeSyntheticModel(classes, diagrams, argv[3])) {
         std::fprintf(stderr, "generate_model: bad arguments or cannot write %s\n", argv[3]);
         return 1;
     }
-    std::fprintf(out, "\n(object Petal\n    version    \t47\n    charSet    \t0)\n\n");
-    std::fprintf(out, "(object Class_Category \"Logical View\"\n    logical_models \t(list unit_reference_list");
-    for (int c = 0; c < classes; ++c) {
-        std::fprintf(out, "\n\t(object Class \"Class%d\"\n\t    quid       \t\"Q%d\"", c, c);
-        if (c % 5 != 0)
-            std::fprintf(out,
-                         "\n\t    superclasses \t(list inheritance_relationship_list\n"
-                         "\t\t(object Inheritance_Relationship\n\t\t    quid       \t\"I%d\"\n"
-                         "\t\t    supplier   \t\"Logical View::Class%d\"\n\t\t    quidu      \t\"Q%d\"))",
-                         c, c - c % 5, c - c % 5);
-        std::fprintf(out, "\n\t    operations \t(list Operations");
-        for (int o = 0; o < 2; ++o)
-            std::fprintf(out, "\n\t\t(object Operation \"operation%d\"\n\t\t    quid       \t\"O%d_%d\"\n"
-                              "\t\t    result     \t\"void\")", o, c, o);
-        std::fprintf(out, ")\n\t    class_attributes \t(list class_attribute_list");
-        for (int a = 0; a < 3; ++a)
-            std::fprintf(out, "\n\t\t(object ClassAttribute \"attribute%d\"\n\t\t    quid       \t\"A%d_%d\"\n"
-                              "\t\t    type       \t\"int\")", a, c, a);
-        std::fprintf(out, "))");
-    }
-    std::fprintf(out, ")\n    logical_presentations \t(list unit_reference_list");
-    const int perDiagram = (classes + diagrams - 1) / diagrams;
-    int view = 1;
-    for (int d = 0; d < diagrams; ++d) {
-        std::fprintf(out, "\n\t(object ClassDiagram \"Diagram%d\"\n\t    quid       \t\"D%d\"\n"
-                          "\t    items      \t(list diagram_item_list", d, d);
-        for (int i = 0; i < perDiagram; ++i) {
-            const int c = d * perDiagram + i;
-            if (c >= classes)
-                break;
-            const int x = 100 + (i % 6) * 200, y = 100 + (i / 6) * 180;
-            std::fprintf(out,
-                         "\n\t\t(object ClassView \"Class\" \"Logical View::Class%d\" @%d\n"
-                         "\t\t    location   \t(%d, %d)\n"
-                         "\t\t    label      \t(object ItemLabel\n\t\t\tParent_View \t@%d\n"
-                         "\t\t\tlocation   \t(%d, %d)\n\t\t\tlabel      \t\"Class%d\")\n"
-                         "\t\t    quidu      \t\"Q%d\")",
-                         c, view, x, y, view, x, y - 50, c, c);
-            ++view;
-        }
-        std::fprintf(out, "))");
-    }
-    std::fprintf(out, "))\n");
-    return std::fclose(out) == 0 ? 0 : 1;
+    return 0;
 }
