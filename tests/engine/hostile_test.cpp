@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -218,6 +219,21 @@ TEST_F(HostileFiles, HundredMegabyteLine)
     EXPECT_NE(space.findObject("Main", ObjectType::ClassDiagram), nullptr);
     result = load("line.xmi", "<XMI>" + line);
     EXPECT_NE(result.code, 0);
+}
+
+// Inputs the fuzzers found faults with, kept in tests/data/fuzz: each loads to a result.
+// rose-many-unconvertible-lines.mdl: 1,300 lines the declared character set rejects (iconv
+// was opened three times for every line, which took seconds).
+TEST_F(HostileFiles, FuzzFindingsLoad)
+{
+    for (const auto& file : std::filesystem::directory_iterator(TALMO_TEST_DATA "/fuzz")) {
+        SCOPED_TRACE(file.path().filename().string());
+        const LoadResult result = loadModel(file.path().string(), space, strings);
+        EXPECT_FALSE(result.fileMissing);
+        expectSaneSpace();
+        space.clear();
+        strings.clear();
+    }
 }
 
 // A 1 GB model, written on the spot; only when TALMO_LONG_TESTS is set.

@@ -5,12 +5,26 @@
 
 namespace talmo::platform {
 
-bool convertToUtf8(std::string_view input, const char* fromCharset, std::string& out)
+TextConverter::TextConverter(const char* fromCharset)
+{
+    const iconv_t converter = iconv_open("UTF-8", fromCharset);
+    if (converter != reinterpret_cast<iconv_t>(-1))
+        m_converter = converter;
+}
+
+TextConverter::~TextConverter()
+{
+    if (m_converter)
+        iconv_close(static_cast<iconv_t>(m_converter));
+}
+
+bool TextConverter::convert(std::string_view input, std::string& out)
 {
     out.clear();
-    iconv_t converter = iconv_open("UTF-8", fromCharset);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    if (!m_converter)
         return false;
+    const iconv_t converter = static_cast<iconv_t>(m_converter);
+    iconv(converter, nullptr, nullptr, nullptr, nullptr); // back to the initial state
 
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
@@ -35,8 +49,13 @@ bool convertToUtf8(std::string_view input, const char* fromCharset, std::string&
             ok = false;
         out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
     }
-    iconv_close(converter);
     return ok;
+}
+
+bool convertToUtf8(std::string_view input, const char* fromCharset, std::string& out)
+{
+    TextConverter converter(fromCharset);
+    return converter.convert(input, out);
 }
 
 } // namespace talmo::platform

@@ -6,9 +6,28 @@
 
 namespace talmo::platform {
 
-// Converts input from the named character set (an iconv name such as "CP1252") to UTF-8.
-// Returns false, with out holding what was converted before, when the character set is
-// unknown or the input holds a sequence that is not valid in it.
+// A conversion from one character set to UTF-8, opened once and used for many texts (a
+// file converted line by line would otherwise open iconv for every line).
+class TextConverter {
+public:
+    // fromCharset is an iconv name such as "CP1252".
+    explicit TextConverter(const char* fromCharset);
+    ~TextConverter();
+    TextConverter(const TextConverter&) = delete;
+    TextConverter& operator=(const TextConverter&) = delete;
+
+    // False when iconv does not know the character set.
+    bool known() const { return m_converter != nullptr; }
+    // Converts input, each time from the initial shift state. Returns false, with out
+    // holding what was converted before, when the character set is unknown or the input
+    // holds a sequence that is not valid in it.
+    bool convert(std::string_view input, std::string& out);
+
+private:
+    void* m_converter = nullptr;
+};
+
+// Converts input from the named character set to UTF-8, as TextConverter::convert does.
 bool convertToUtf8(std::string_view input, const char* fromCharset, std::string& out);
 
 } // namespace talmo::platform

@@ -17,13 +17,20 @@ bool convert(std::string_view text, const char* charset, std::string& out)
     return platform::convertToUtf8(text, charset, out);
 }
 
-void appendLineFallback(std::string_view line, const char* charset, std::string& out)
-{
+// The declared character set, then Windows-1252, then Latin-1 (which takes every byte).
+struct LineFallback {
+    explicit LineFallback(const char* charset) : declared(charset) {}
+    void append(std::string_view line, std::string& out)
+    {
+        if (declared.convert(line, converted) || windows1252.convert(line, converted) ||
+            latin1.convert(line, converted))
+            out += converted;
+    }
+    platform::TextConverter declared;
+    platform::TextConverter windows1252{"CP1252"};
+    platform::TextConverter latin1{"ISO-8859-1"};
     std::string converted;
-    if (convert(line, charset, converted) || convert(line, "CP1252", converted) ||
-        convert(line, "ISO-8859-1", converted))
-        out += converted;
-}
+};
 
 } // namespace
 
@@ -98,11 +105,12 @@ std::string PetalEncoding::toUtf8(std::string_view text)
     // that one bad byte costs only its own line.
     out.clear();
     out.reserve(text.size() + text.size() / 2);
+    LineFallback fallback(charset);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         end = end == std::string_view::npos ? text.size() : end + 1;
-        appendLineFallback(text.substr(start, end - start), charset, out);
+        fallback.append(text.substr(start, end - start), out);
         start = end;
     }
     return out;
