@@ -53,7 +53,8 @@ void BM_LoadCorpus(benchmark::State& state, const char* file)
     }
     loadOnce(state, path);
 }
-BENCHMARK_CAPTURE(BM_LoadCorpus, rose_uml2, "mdl/uml2_UML2.mdl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCorpus, rose_calendar, "mdl/kocsenc_calendar-refactor_uml.mdl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCorpus, rose_tilemap, "mdl/evoup_simpleTileMapEditor_rose.mdl")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadCorpus, xmi_cacore_sdk, "xmi/NCIP_cacore-sdk_sdk.xmi")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadCorpus, xmi_geodrm, "xmi/ISO-TC211_HMMG_ISO19153_GeoDRM_Ed1.xml")->Unit(benchmark::kMillisecond);
 
