@@ -171,6 +171,22 @@ TEST_F(HostileFiles, NumbersBeyondIntAndFloat)
     }
 }
 
+TEST_F(HostileFiles, MessageNumbersBeyondFloat)
+{
+    std::ifstream in(TALMO_TEST_DATA "/sequence_two_lifelines.mdl", std::ios::binary);
+    const std::string fixture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_NE(fixture.find("\"1.5\""), std::string::npos);
+    for (const char* number : {"1e300", "-1e300", "nan", "inf", "99999999999999999999999999999999999999999"}) {
+        SCOPED_TRACE(number);
+        std::string model = fixture;
+        model.replace(model.find("\"1.5\""), 5, std::string("\"") + number + "\"");
+        const LoadResult result = load("sequence.mdl", model);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.unresolvedLifelines, 0);
+        expectSaneSpace();
+    }
+}
+
 TEST_F(HostileFiles, NanAndInfiniteXmiGeometry)
 {
     for (const char* geometry : {"Left=nan;Top=inf;Right=-inf;Bottom=nan;", "Left=1e39;Top=-1e39;Right=3e38;Bottom=-3e38;",

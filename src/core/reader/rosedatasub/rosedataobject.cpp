@@ -1,6 +1,8 @@
 #include "reader/rosedatasub/rosedataobject.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "reader/idocument.h"
 #include "reader/rosemdlnode.h"
@@ -19,6 +21,9 @@ float decimalValue(std::string_view text)
         text.remove_prefix(1);
     double value = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), value);
+    // A number no float holds (and NaN) counts as none, as an unreadable one does.
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return 0.0f;
     return static_cast<float>(value);
 }
 
