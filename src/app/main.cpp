@@ -43,12 +43,8 @@ int report(const talmo::CommandLine& commandLine)
     const talmo::LoadResult result = talmo::loadModel(commandLine.file, space, strings);
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (result.fileMissing) {
-        std::fprintf(stderr, "talmo: %s: cannot open the file\n", commandLine.file.c_str());
-        return 1;
-    }
-    if (result.notAModel) {
-        std::fprintf(stderr, "talmo: %s: not a Rose or XMI model\n", commandLine.file.c_str());
+    if (const std::string failure = talmo::loadFailureText(commandLine.file, result); !failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
     const std::string text = commandLine.mode == talmo::CommandLine::Mode::Info

@@ -54,10 +54,9 @@ int main(int argc, char* argv[])
         scene.InitScene();
         scene.ResizeGL(width, height);
         const talmo::LoadResult result = talmo::loadModel(commandLine.file, scene.space(), scene.strings());
-        if (result.fileMissing) {
-            status = fail(commandLine.file + ": cannot open the file");
-        } else if (result.notAModel) {
-            status = fail(commandLine.file + ": not a Rose or XMI model");
+        if (const std::string failure = talmo::loadFailureText(commandLine.file, result); !failure.empty()) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            status = 1;
         } else {
             // The window's frames: the warm-up holds the camera at home, the opening
             // animations run their course.

@@ -246,6 +246,15 @@ bool isXmiPath(const std::string& path)
     return XmiReader::isXmiFile(path);
 }
 
+std::string loadFailureText(const std::string& path, const LoadResult& result)
+{
+    if (result.fileMissing)
+        return "talmo: " + path + ": cannot open the file";
+    if (result.notAModel)
+        return "talmo: " + path + ": not a Rose or XMI model";
+    return {};
+}
+
 LoadResult loadModel(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress)
 {
     LoadResult result;

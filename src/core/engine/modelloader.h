@@ -35,6 +35,10 @@ using ProgressFactory = std::function<std::unique_ptr<IProgressView>()>;
 // in any letter case, or a file whose content starts with "<".
 bool isXmiPath(const std::string& path);
 
+// The one-line message of the command-line tools for a load that failed ("talmo: FILE: ..."),
+// or an empty text when the model was read (in whole or in part).
+std::string loadFailureText(const std::string& path, const LoadResult& result);
+
 // Loads the file into the (empty) space, interning its texts in the pool.
 LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
                      const ProgressFactory& progress = {});
