@@ -239,7 +239,9 @@ TEST_F(HostileFiles, HundredMegabyteLine)
 
 // Inputs the fuzzers found faults with, kept in tests/data/fuzz: each loads to a result.
 // rose-many-unconvertible-lines.mdl: 1,300 lines the declared character set rejects (iconv
-// was opened three times for every line, which took seconds).
+// was opened three times for every line, which took seconds); rose-sender-on-second-lifeline.mdl:
+// a message sent by name from the second lifeline of a class (its first call from outside
+// went to the first lifeline, and the sender had no activation to start from).
 TEST_F(HostileFiles, FuzzFindingsLoad)
 {
     for (const auto& file : std::filesystem::directory_iterator(TALMO_TEST_DATA "/fuzz")) {

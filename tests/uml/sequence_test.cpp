@@ -143,6 +143,27 @@ TEST_F(Sequence, ParticipantsAreLabelledByTheirFirstLifeline)
     shared.releaseLinks();
 }
 
+// A sender found by name whose participant has an earlier lifeline: the first call from
+// outside goes to the sender's own lifeline, not to the earlier one (which left the sender
+// without an activation to start from).
+TEST_F(Sequence, SenderNamedOnASecondLifelineOfItsParticipant)
+{
+    UODSequence shared;
+    shared.addChild(&a, {-10, 0, 0}, {});
+    shared.setLastLifelineName("first:A");
+    shared.addChild(&a, {10, 0, 0}, {});
+    shared.setLastLifelineName("second:A");
+    shared.addChild(&b, {20, 0, 0}, {});
+    shared.setLastLifelineName("b");
+    shared.addMessage("second:A", nullptr, "b", nullptr, "call", nullptr, 1, false);
+    const auto& lines = shared.lifelines();
+    EXPECT_TRUE(lines[0]->lengths.empty());
+    EXPECT_EQ(lines[1]->lengths, (std::vector<int>{1, 3}));
+    ASSERT_EQ(lines[2]->messages.size(), 1u);
+    EXPECT_EQ(lines[2]->messages[0]->caller, lines[1]->messages[0].get());
+    shared.releaseLinks();
+}
+
 class SequenceDrawing : public test::GraphicsFixture<100> {};
 
 TEST_F(SequenceDrawing, DrawsWithoutMessagesAndWithACross)

@@ -57,36 +57,51 @@ void UODSequence::addMessage(const char* senderName, IUObject* sender, const cha
     if (!to || from == to)
         return;
 
-    auto message = std::make_unique<SequenceMessage>();
-    if (from) {
-        // A sender that was never active is first called from outside.
-        if (from->lengths.empty())
-            addMessage(nullptr, nullptr, senderName, from->participant(), nullptr, nullptr, 1, false);
-        // The call starts where the sender's activation has got to.
-        int total = std::accumulate(to->lengths.begin(), to->lengths.end(), 0);
-        total -= std::accumulate(from->lengths.begin(), from->lengths.end() - 1, 0);
-        const int gap = from->lengths.back() - total - from->baseLengths.back() + 1;
-        to->lengths.insert(to->lengths.end(), {gap, duration});
-        to->baseLengths.insert(to->baseLengths.end(), {gap, duration});
-
-        // The sender's activation, and those of the lifelines that called it, last longer.
-        std::unordered_set<const SequenceLifeline*> extended;
-        for (SequenceLifeline* active = from; active && extended.insert(active).second;) {
-            active->lengths.back() += duration + 1;
-            const SequenceMessage* latest = active->latestMessage();
-            active = latest && latest->caller ? latest->caller->receiver : nullptr;
-        }
-        message->caller = from->latestMessage();
-    } else {
-        to->lengths.insert(to->lengths.end(), {1, duration});
-        to->baseLengths.insert(to->baseLengths.end(), {1, duration});
+    if (!from) {
+        addOutsideCall(*to, text, returnText, duration, destroyed);
+        return;
     }
+    // A sender that was never active is first called from outside. (Called on the sender
+    // itself: a look-up by participant could find another lifeline of the same object.)
+    if (from->lengths.empty())
+        addOutsideCall(*from, nullptr, nullptr, 1, false);
+
+    auto message = std::make_unique<SequenceMessage>();
+    // The call starts where the sender's activation has got to.
+    int total = std::accumulate(to->lengths.begin(), to->lengths.end(), 0);
+    total -= std::accumulate(from->lengths.begin(), from->lengths.end() - 1, 0);
+    const int gap = from->lengths.back() - total - from->baseLengths.back() + 1;
+    to->lengths.insert(to->lengths.end(), {gap, duration});
+    to->baseLengths.insert(to->baseLengths.end(), {gap, duration});
+
+    // The sender's activation, and those of the lifelines that called it, last longer.
+    std::unordered_set<const SequenceLifeline*> extended;
+    for (SequenceLifeline* active = from; active && extended.insert(active).second;) {
+        active->lengths.back() += duration + 1;
+        const SequenceMessage* latest = active->latestMessage();
+        active = latest && latest->caller ? latest->caller->receiver : nullptr;
+    }
+    message->caller = from->latestMessage();
     to->destroyed = destroyed;
     message->text = text;
     message->returnText = returnText;
     message->segment = static_cast<int>(to->lengths.size()) - 1;
     message->receiver = to;
     to->messages.push_back(std::move(message));
+}
+
+void UODSequence::addOutsideCall(SequenceLifeline& to, const char* text, const char* returnText, int duration,
+                                 bool destroyed)
+{
+    auto message = std::make_unique<SequenceMessage>();
+    to.lengths.insert(to.lengths.end(), {1, duration});
+    to.baseLengths.insert(to.baseLengths.end(), {1, duration});
+    to.destroyed = destroyed;
+    message->text = text;
+    message->returnText = returnText;
+    message->segment = static_cast<int>(to.lengths.size()) - 1;
+    message->receiver = &to;
+    to.messages.push_back(std::move(message));
 }
 
 void UODSequence::updateInstance(ObjectInstance* instance)

@@ -55,6 +55,9 @@ public:
 
 private:
     SequenceLifeline* findLifeline(const char* name, const IUObject* object) const;
+    // A message into the lifeline from outside the diagram.
+    static void addOutsideCall(SequenceLifeline& to, const char* text, const char* returnText, int duration,
+                               bool destroyed);
     void drawLifeline(const SequenceLifeline& lifeline, const ObjectInstance* diagram);
 
     std::vector<std::unique_ptr<SequenceLifeline>> m_lifelines; // in creation order
