@@ -16,8 +16,6 @@ public:
     TextConverter(const TextConverter&) = delete;
     TextConverter& operator=(const TextConverter&) = delete;
 
-    // False when iconv does not know the character set.
-    bool known() const { return m_converter != nullptr; }
     // Converts input, each time from the initial shift state. Returns false, with out
     // holding what was converted before, when the character set is unknown or the input
     // holds a sequence that is not valid in it.

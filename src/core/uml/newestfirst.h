@@ -1,7 +1,7 @@
 // A read-only view of a vector from its last element to its first, each element passed
 // through a projection: the "newest first" walks of an object's instances, children and
-// relations. (Written out rather than std::views because clang 14, which the fuzzing and
-// sanitizer builds use, cannot compile libstdc++ 12's range adaptors.)
+// relations. (Written out rather than std::views because clang 14, which the fuzzing build
+// uses, cannot compile libstdc++ 12's range adaptors.)
 #pragma once
 
 #include <cstddef>
