@@ -113,7 +113,7 @@ void COpenGLEngine::ResizeScene(int width, int height)
 {
     // The widget may be backed by a larger framebuffer on a high-density screen.
     const qreal ratio = devicePixelRatioF();
-    m_scene->ResizeGL(static_cast<int>(width * ratio), static_cast<int>(height * ratio));
+    m_scene->ResizeGL(static_cast<int>(width * ratio), static_cast<int>(height * ratio), static_cast<float>(ratio));
 }
 
 void COpenGLEngine::ContextLost()
@@ -136,12 +136,13 @@ void COpenGLEngine::LoadModel(const QString& path)
     // The loading dialog shows while the readers work.
     const talmo::LoadResult result = talmo::loadModel(path.toStdString(), m_scene->space(), m_scene->strings(),
                                                       [] { return std::make_unique<CProgressView>(); });
+    // Whatever came of the file, the camera is held at home for the warm-up again.
+    m_scene->restartWarmUp();
     if (result.fileMissing) {
         m_scene->strings().clear();
         talmo::platform::showMessageBox("File load error", "File not found.", talmo::platform::MessageIcon::Information);
         return;
     }
-    m_scene->restartWarmUp();
     emit modelLoaded(path);
 }
 
@@ -171,7 +172,10 @@ void COpenGLEngine::OnShowInTree()
 
 void COpenGLEngine::keyPressEvent(QKeyEvent* event)
 {
-    if (const int key = engineKey(event->key()); key && m_scene->sceneReady())
+    // Keys with Ctrl or Alt held are shortcuts (Ctrl+Z is Undo's, Alt+F opens the File menu),
+    // not flight keys.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (const int key = engineKey(event->key()); key && !shortcut && m_scene->sceneReady())
         m_scene->HandleKey(key);
     COpenGLView::keyPressEvent(event);
 }

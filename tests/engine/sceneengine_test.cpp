@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <string>
+
 #include "platform/logdirectory.h"
+#include "platform/messagebox.h"
 #include "support/expectnear.h"
 #include "support/osmesacontext.h"
 #include "support/tempdir.h"
@@ -62,9 +67,49 @@ protected:
 
 TEST_F(Scene, MouseRay)
 {
+    // 2 tan(22.5 degrees) spans the height; the width follows the aspect.
     expectNear(SceneEngine::mouseRay(100, 50, 0, 0, 200, 100), {0, 0, 1});
-    expectNear(SceneEngine::mouseRay(0, 0, 0, 0, 200, 100), {-0.530325f, 0.4125f, 1});
-    expectNear(SceneEngine::mouseRay(200, 100, 0, 0, 200, 100), {0.530325f, -0.4125f, 1});
+    expectNear(SceneEngine::mouseRay(0, 0, 0, 0, 200, 100), {-0.828427f, 0.414214f, 1});
+    expectNear(SceneEngine::mouseRay(200, 100, 0, 0, 200, 100), {0.828427f, -0.414214f, 1});
+    expectNear(SceneEngine::mouseRay(0, 0, 0, 0, 100, 300), {-0.138071f, 0.414214f, 1});
+}
+
+// For wide, square and tall views, at scale factors 1 to 2, the pointer on the projected centre
+// of a class's name box away from the middle of the view picks that class.
+TEST_F(Scene, PickFollowsTheViewportAndTheScale)
+{
+    struct Case {
+        int width, height;
+        float pixelRatio;
+    };
+    passWarmUp();
+    const Vector3 places[] = {{-60, 30, 0}, {60, 30, 0}, {-60, -30, 0}, {60, -30, 0}, {20, 0, 40}};
+    std::vector<UOClass*> classes;
+    for (const Vector3& place : places) {
+        auto* cls = static_cast<UOClass*>(engine->space().add(std::make_unique<UOClass>()));
+        cls->setName("K");
+        engine->space().placeTopLevel(cls, place, {});
+        cls->instanceAt(0)->scale = 2;
+        classes.push_back(cls);
+    }
+    for (const Case& c : {Case{1600, 1000, 1}, Case{900, 700, 1}, Case{800, 500, 2}, Case{600, 600, 1.5f},
+                          Case{400, 900, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.pixelRatio));
+        engine->ResizeGL(c.width, c.height, c.pixelRatio);
+        const double spread = std::tan(22.5 * 3.14159265358979323846 / 180.0);
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            // The name box stands 1.125 * scale above the class's place; the camera is at home.
+            const Vector3 centre = places[i] + Vector3(0, 2.25f, 0);
+            const double depth = 200.0 - centre.z;
+            const double ndcX = centre.x / (depth * spread * c.width / c.height);
+            const double ndcY = centre.y / (depth * spread);
+            const double pixelX = (ndcX + 1) * 0.5 * c.width, pixelY = (1 - ndcY) * 0.5 * c.height;
+            engine->mouseMove(static_cast<int>(std::lround(pixelX / c.pixelRatio)),
+                              static_cast<int>(std::lround(pixelY / c.pixelRatio)), {});
+            engine->RenderScene(0.04f);
+            EXPECT_EQ(engine->hoverInstance(), classes[i]->instanceAt(0)) << "class " << i;
+        }
+    }
 }
 
 TEST_F(Scene, WarmUpHoldsTheCameraAtHome)
@@ -210,6 +255,50 @@ TEST_F(Scene, HoverNamesTheObjectUnderThePointer)
 
     engine->clearSpace();
     EXPECT_EQ(engine->hoverInstance(), nullptr);
+}
+
+// A log that cannot be written opens its message box inside the frame that logged; the box's
+// event loop may run the next frame then. That frame must not start, nor handle the same
+// double click again.
+TEST_F(Scene, NoFrameStartsInsideAFrame)
+{
+    passWarmUp();
+    Space& space = engine->space();
+    auto* useCase = static_cast<UOUseCase*>(space.add(std::make_unique<UOUseCase>()));
+    useCase->setName("Tilaa");
+    auto* sub = static_cast<UODClass*>(space.add(std::make_unique<UODClass>()));
+    sub->setName("Tilaus");
+    space.attach(sub, useCase, {0, -10, 0}, {});
+    space.placeTopLevel(useCase, {0, 0, 0}, {});
+    engine->mouseMove(100, 50, {});
+    engine->RenderScene(0.04f);
+    ASSERT_EQ(engine->hoverInstance(), useCase->instanceAt(0));
+
+    // The log's file becomes a directory: every flush fails from now on.
+    const std::string file = engine->actionLog().fileName();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    while (engine->actionLog().pendingLineCount() < ActionLog::maxPendingLines)
+        engine->HandleKey(Key::R);
+    int boxes = 0;
+    const platform::MessageBoxHandler previous =
+        platform::setMessageBoxHandler([&](const std::string&, const std::string&, platform::MessageIcon) {
+            if (++boxes < 3)
+                engine->RenderScene(1.0f); // what the box's event loop would do
+        });
+    engine->leftDoubleClick();
+    engine->RenderScene(0.04f);
+    platform::setMessageBoxHandler(previous);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NEAR(engine->frameTime(), 0.04f, 1e-4f); // the nested frame never ran
+
+    std::filesystem::remove(file);
+    ASSERT_TRUE(engine->actionLog().flush());
+    const std::string all = test::readFile(file);
+    std::size_t opened = 0;
+    for (std::size_t at = all.find("Tilaa<"); at != std::string::npos; at = all.find("Tilaa<", at + 1))
+        ++opened;
+    EXPECT_EQ(opened, 1u) << all;
 }
 
 TEST_F(Scene, ReleaseClosesTheLog)

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "graphics/scenegl.h"
@@ -47,23 +49,33 @@ void SceneEngine::clearSpace()
     m_space.clear();
 }
 
-void SceneEngine::ResizeGL(int width, int height)
+void SceneEngine::ResizeGL(int width, int height, float pixelRatio)
 {
     setupProjection(width, height);
+    m_pixelRatio = pixelRatio > 0.0f ? pixelRatio : 1.0f;
 }
 
-Vector3 SceneEngine::mouseRay(int x, int y, int viewportX, int viewportY, int viewportWidth, int viewportHeight)
+Vector3 SceneEngine::mouseRay(float x, float y, int viewportX, int viewportY, int viewportWidth, int viewportHeight)
 {
-    // The two factors are fixed; they do not follow the aspect ratio.
-    const float rx = (static_cast<float>(x - viewportX) / static_cast<float>(viewportWidth) - 0.5f) * 1.06065f;
-    const float ry = (0.5f - static_cast<float>(y - viewportY) / static_cast<float>(viewportHeight)) * 0.825f;
+    // The ray follows the projection: the vertical field of view spans the viewport's
+    // height, and its width by the viewport's aspect.
+    static const float vertical =
+        static_cast<float>(2.0 * std::tan(verticalFieldOfView * 0.5 * 3.14159265358979323846 / 180.0));
+    const float aspect = static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight);
+    const float rx = ((x - static_cast<float>(viewportX)) / static_cast<float>(viewportWidth) - 0.5f) * vertical * aspect;
+    const float ry = (0.5f - (y - static_cast<float>(viewportY)) / static_cast<float>(viewportHeight)) * vertical;
     return {rx, ry, 1.0f};
 }
 
 void SceneEngine::RenderScene(float elapsedSeconds)
 {
-    if (!m_sceneReady)
+    // A message box opened inside a frame (a log that cannot be written) runs an event loop
+    // that would start the next frame inside this one.
+    if (!m_sceneReady || m_inFrame)
         return;
+    const FrameGuard guard(m_inFrame);
+    // The command belongs to this frame alone, even if something in it opens a dialog.
+    const int command = std::exchange(m_mouseCommand, Command::None);
     if (m_frameTime == 0.0f && setWindowTitle)
         setWindowTitle("TALMO - 3D UML");
     m_frameTime = (m_frameTime + elapsedSeconds) * 0.5f;
@@ -77,8 +89,9 @@ void SceneEngine::RenderScene(float elapsedSeconds)
 
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const Vector3 ray = mouseRay(m_mouseX, m_mouseY, viewport[0], viewport[1], std::max(viewport[2], 1),
-                                 std::max(viewport[3], 1));
+    // The mouse is in the window's pixels, the viewport in the framebuffer's.
+    const Vector3 ray = mouseRay(static_cast<float>(m_mouseX) * m_pixelRatio, static_cast<float>(m_mouseY) * m_pixelRatio,
+                                 viewport[0], viewport[1], std::max(viewport[2], 1), std::max(viewport[3], 1));
 
     glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
     glClearDepth(1.0);
@@ -86,10 +99,9 @@ void SceneEngine::RenderScene(float elapsedSeconds)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    m_space.viewAndPick(ray, m_mouseCommand);
+    m_space.viewAndPick(ray, command);
     m_space.update(m_frameTime);
     m_space.drawScene();
-    m_mouseCommand = Command::None;
 
     ObjectInstance* previous = m_hover;
     m_hover = m_space.pickedInstance();

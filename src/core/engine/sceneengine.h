@@ -43,6 +43,13 @@ struct MouseState {
 };
 
 class SceneEngine {
+    // Marks a frame as running for as long as it lives.
+    struct FrameGuard {
+        explicit FrameGuard(bool& flag) : running(flag) { running = true; }
+        ~FrameGuard() { running = false; }
+        bool& running;
+    };
+
 public:
     static constexpr float warmUpSeconds = 0.5f;
     static constexpr int tooltipOffset = 100;
@@ -55,8 +62,9 @@ public:
     // The GL state of the view, the light, material and fog, and the space's drawing
     // resources; needs a current GL context.
     void InitScene(FcConfig* fontConfig = nullptr);
-    // Viewport and projection for a new size of the view.
-    void ResizeGL(int width, int height);
+    // Viewport and projection for a new size of the view, in framebuffer pixels; pixelRatio
+    // is framebuffer pixels per window pixel (the mouse comes in window pixels).
+    void ResizeGL(int width, int height, float pixelRatio = 1.0f);
     // One frame, given the measured duration of the last one.
     void RenderScene(float elapsedSeconds);
     // Closes the action log and releases the space and the string pool; needs the GL context.
@@ -95,8 +103,9 @@ public:
     void restartWarmUp() { m_warmUp = 0.0f; }
     bool sceneReady() const { return m_sceneReady; }
 
-    // The direction in camera coordinates through a point of the viewport.
-    static Vector3 mouseRay(int x, int y, int viewportX, int viewportY, int viewportWidth, int viewportHeight);
+    // The direction in camera coordinates through a point of the viewport (all in the same
+    // pixels).
+    static Vector3 mouseRay(float x, float y, int viewportX, int viewportY, int viewportWidth, int viewportHeight);
 
     Space& space() { return m_space; }
     ActionLog& actionLog() { return m_log; }
@@ -121,8 +130,10 @@ private:
     float m_warmUp = 0.0f;
     int m_mouseX = 0;
     int m_mouseY = 0;
+    float m_pixelRatio = 1.0f;
     MouseState m_mouseState;
     int m_mouseCommand = Command::None;
+    bool m_inFrame = false;
     ObjectInstance* m_hover = nullptr;
     ObjectInstance* m_context = nullptr;
     bool m_contextFromTree = false;

@@ -13,6 +13,9 @@ void setupViewState();
 // Light 0 with colour-tracking material, front-face shininess and specular colour, and the
 // linear fog parameters (fog itself is switched by the drawing code).
 void setupSceneLighting();
+// The projection's vertical field of view, in degrees.
+constexpr double verticalFieldOfView = 45.0;
+
 // Viewport and a 45 degree perspective from 1 to 1000; a height of 0 counts as 1.
 void setupProjection(int width, int height);
 
