@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QDragEnterEvent>
@@ -91,7 +92,20 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    shutDown();
     delete m_printer;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    shutDown();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::shutDown()
+{
+    m_lockPoll->stop();
+    m_view->releaseScene();
 }
 
 QRect CMainFrame::initialGeometry(const QRect& available, int menuBarHeight, int borderWidth)
@@ -197,9 +211,9 @@ void CMainFrame::createStatusBar()
         m_indicators.append(indicator);
     }
     updateLockIndicators();
-    auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, &CMainFrame::updateLockIndicators);
-    poll->start(250);
+    m_lockPoll = new QTimer(this);
+    connect(m_lockPoll, &QTimer::timeout, this, &CMainFrame::updateLockIndicators);
+    m_lockPoll->start(250);
 
     QAction* statusBarAction = m_actions.value(ViewStatusBar);
     connect(statusBarAction, &QAction::toggled, statusBar(), &QWidget::setVisible);

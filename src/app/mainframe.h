@@ -10,6 +10,7 @@ class CTreeFrame;
 class QAction;
 class QLabel;
 class QPrinter;
+class QTimer;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -39,6 +40,9 @@ public:
     static QRect initialGeometry(const QRect& available, int menuBarHeight, int borderWidth);
 
 protected:
+    // Closing the window releases the scene and closes the action log while the window still
+    // stands (its message box, if the log cannot be written, needs a whole window behind it).
+    void closeEvent(QCloseEvent* event) override;
     // A model file dropped on the window is opened like one chosen with File Open.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -55,6 +59,8 @@ private:
     void setTreeActive(bool active);
     void saveNothing();
     void printSetup();
+    // Stops the timers and releases the scene; once, before anything is torn down.
+    void shutDown();
 
     CTreeFrame* m_tree;
     COpenGLEngine* m_view;
@@ -65,6 +71,7 @@ private:
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_linesBar = nullptr;
     QList<QLabel*> m_indicators;
+    QTimer* m_lockPoll = nullptr;
     QPrinter* m_printer = nullptr;
     bool m_treeActive = false;
 };

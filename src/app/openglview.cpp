@@ -1,12 +1,16 @@
 #include "openglview.h"
 
+#include <QApplication>
 #include <QFileDialog>
-
-#include "aboutdlg.h"
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
 #include <string>
+#include <utility>
+
+#include "aboutdlg.h"
+#include "mainframe.h"
 
 #include "platform/debugoutput.h"
 #include "platform/messagebox.h"
@@ -19,10 +23,15 @@ COpenGLView::COpenGLView(QWidget* parent) : QOpenGLWidget(parent)
     format.setAlphaBufferSize(0);
     format.setDepthBufferSize(24);
     setFormat(format);
+    // While the loop is paused (dialogs, loading) a paint draws nothing: the last frame
+    // must stay in the framebuffer rather than be cleared.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, [this] { update(); });
+    m_menuTimer.setSingleShot(true);
+    connect(&m_menuTimer, &QTimer::timeout, this, [this] { ShowContextMenu(m_menuPosition); });
 }
 
 COpenGLView::~COpenGLView() = default;
@@ -31,7 +40,14 @@ void COpenGLView::releaseOnce()
 {
     if (m_released)
         return;
+    // A message box inside a load runs an event loop in which the window may be closed (a
+    // signal, the window manager); the scene is released once the load is over.
+    if (m_loading) {
+        m_releaseAfterLoad = true;
+        return;
+    }
     m_released = true;
+    m_menuTimer.stop();
     StopFrameLoop();
     makeCurrent();
     ReleaseScene();
@@ -94,15 +110,41 @@ void COpenGLView::paintGL()
     }
 }
 
+void COpenGLView::mousePressEvent(QMouseEvent* event)
+{
+    // A press that is not followed by a double click starts a new click.
+    if (event->button() == Qt::RightButton)
+        m_skipRightRelease = false;
+    QOpenGLWidget::mousePressEvent(event);
+}
+
 void COpenGLView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton)
-        ShowContextMenu(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        if (std::exchange(m_skipRightRelease, false)) {
+            // The release that ends a right double click.
+        } else {
+            m_menuPosition = event->position().toPoint();
+            m_menuTimer.start(QApplication::doubleClickInterval());
+        }
+    }
     QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void COpenGLView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_menuTimer.stop();
+        m_skipRightRelease = true;
+    }
+    // Not passed on: the widget's default would deliver the double click as one more press.
+    event->accept();
 }
 
 void COpenGLView::StartFrameLoop(int intervalMs)
 {
+    if (m_released) // closed while a dialog was up
+        return;
     m_timer.Update();
     m_timer.Reset();
     m_interval = intervalMs;
@@ -120,9 +162,13 @@ void COpenGLView::OnFileOpen()
     m_running = false;
     const int interval = m_interval;
     StopFrameLoop();
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Open"), QString(),
-        tr("All supported files (*.mdl *.xml *.xmi);;Rational Rose Files (*.mdl);;XML files (*.xml *.xmi);;All Files (*)"));
+    // The dialog starts in the folder of the last model, showing the model files.
+    const QStringList recent = CMainFrame::recentFiles();
+    const QString folder = recent.isEmpty() ? QString() : QFileInfo(recent.first()).absolutePath();
+    const QString filters =
+        tr("All supported files (*.mdl *.xml *.xmi);;Rational Rose Files (*.mdl);;XML files (*.xml *.xmi);;All Files (*)");
+    QString selected = filters.section(QStringLiteral(";;"), 0, 0);
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), folder, filters, &selected);
     if (!path.isEmpty())
         openFile(path);
     StartFrameLoop(interval ? interval : 25);
@@ -147,16 +193,25 @@ void COpenGLView::runPaused(const std::function<void()>& dialog)
 
 void COpenGLView::openFile(const QString& path)
 {
-    if (m_glFailed)
+    if (m_glFailed || m_released || m_loading)
         return;
     const bool wasRunning = m_frameTimer.isActive();
     const int interval = m_interval;
     m_running = false;
     StopFrameLoop();
     makeCurrent();
+    m_loading = true;
     BeforeLoad(path);
     LoadModel(path);
+    m_loading = false;
     doneCurrent();
+    if (m_releaseAfterLoad) {
+        // The window was closed during the load: the program ends now that the load is over.
+        releaseOnce();
+        if (!window()->isVisible())
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
     if (wasRunning)
         StartFrameLoop(interval);
     else

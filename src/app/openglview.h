@@ -25,6 +25,11 @@ public:
     bool frameLoopRunning() const { return m_frameTimer.isActive(); }
     // Runs a modal dialog with the frame loop paused, and starts the loop again after it.
     void runPaused(const std::function<void()>& dialog);
+    // Stops the frame loop and releases the scene (closing the action log), once; the main
+    // window calls it while it still stands.
+    void releaseScene() { releaseOnce(); }
+    // Whether a context menu waits for the double-click interval to pass.
+    bool contextMenuPending() const { return m_menuTimer.isActive(); }
 
 protected:
     // The scene hooks.
@@ -39,7 +44,11 @@ protected:
     // The context menu for the point (view coordinates) where the right button was released.
     virtual void ShowContextMenu(const QPoint& position) = 0;
 
+    // The context menu opens on a right release only when no second right press follows
+    // within the double-click interval: a right double click is a command of its own.
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
     void StartFrameLoop(int intervalMs);
     void StopFrameLoop();
@@ -53,11 +62,16 @@ protected:
 private:
     talmo::TETimer m_timer;
     QTimer m_frameTimer;
+    QTimer m_menuTimer;
+    QPoint m_menuPosition;
+    bool m_skipRightRelease = false;
     int m_interval = 0;
     bool m_running = true;
     bool m_initialised = false;
     bool m_glFailed = false;
     bool m_released = false;
+    bool m_loading = false;
+    bool m_releaseAfterLoad = false;
     int m_framesCounted = 0;
     std::int64_t m_countStart = 0;
 };

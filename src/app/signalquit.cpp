@@ -1,6 +1,6 @@
 #include "signalquit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -50,5 +50,7 @@ void SignalQuit::handleSignal()
 {
     char byte = 0;
     [[maybe_unused]] ssize_t read = ::read(signalSockets[1], &byte, 1);
-    QCoreApplication::quit();
+    // The windows close as File > Exit closes them, so that the scene and the log are
+    // released while the main window still stands; the last one closed ends the program.
+    QApplication::closeAllWindows();
 }

@@ -99,9 +99,13 @@ CTreeFrame::CTreeFrame(QWidget* parent) : QTreeWidget(parent)
     setIconSize(QSize(16, 16));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        // The menu is for the selected item, not the one under the pointer.
-        if (!m_items.isEmpty())
-            emit objectMenuRequested(GetSelectedInstance(), viewport()->mapToGlobal(at));
+        // The menu is for the item under the pointer, which the right click selects; acting on
+        // the item selected before would log another object than the one clicked.
+        QTreeWidgetItem* item = itemAt(at);
+        if (!item || m_items.isEmpty())
+            return;
+        setCurrentItem(item);
+        emit objectMenuRequested(GetSelectedInstance(), viewport()->mapToGlobal(at));
     });
 }
 

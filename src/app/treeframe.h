@@ -36,7 +36,8 @@ public:
     static QIcon icon(int index);
 
 signals:
-    // A right click: the context menu of the selected item's instance, at a screen point.
+    // A right click on an item, which it selects: the context menu of the item's instance,
+    // at a screen point.
     void objectMenuRequested(talmo::ObjectInstance* instance, const QPoint& globalPosition);
 
 private:

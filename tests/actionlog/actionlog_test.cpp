@@ -162,6 +162,20 @@ TEST_F(ActionLogTest, MissingDirectoryKeepsEveryLineUntilAFlushSucceeds)
     EXPECT_EQ(written, expected + "00:00:00 - Logitiedosto suljettu\r\n");
 }
 
+TEST_F(ActionLogTest, AClosedLogThatCannotBeWrittenTellsOnce)
+{
+    {
+        ActionLog log(clock);
+        log.open((dir.path() / "missing" / "actions.log").string());
+        log.close();
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(log.pendingLineCount(), 2u);
+    }
+    // The destructor does not try again: at exit the window that would own a second box is
+    // being torn down.
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
 TEST_F(ActionLogTest, Truncate)
 {
     {

@@ -1,6 +1,9 @@
 // The 3D view in a real window: loading a model, keys, double-clicks, the tooltip and a
 // cancelled File Open.
 #include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -9,7 +12,12 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cmath>
+#include <vector>
+
+#include "commands.h"
 #include "mainframe.h"
+#include "qtmessagebox.h"
 #include "openglengine.h"
 #include "treeframe.h"
 #include "uml/umlcodes.h"
@@ -32,6 +40,67 @@ QStringList logEntries(talmo::SceneEngine& scene)
     return entries;
 }
 
+// Counts the popup menus that open and closes each, until it is destroyed.
+class MenuWatch {
+public:
+    MenuWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                ++opened;
+                menu->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    int opened = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// A class diagram with one class, standing at the origin in front of the camera.
+talmo::UOClass* addClassAtTheOrigin(talmo::Space& space, const char* name)
+{
+    auto* diagram = static_cast<talmo::UODClass*>(space.add(std::make_unique<talmo::UODClass>()));
+    diagram->setName("Luokat");
+    auto* cls = static_cast<talmo::UOClass*>(space.add(std::make_unique<talmo::UOClass>()));
+    cls->setName(name);
+    space.attach(cls, diagram, {0, 0, 10}, {});
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    cls->instanceAt(0)->scale = 2;
+    return cls;
+}
+
+// Where a point in front of the home camera shows in the view, in the view's own pixels.
+QPoint projected(const QWidget* view, talmo::Vector3 point)
+{
+    const double spread = std::tan(22.5 * 3.14159265358979323846 / 180.0);
+    const double depth = 200.0 - point.z;
+    const double aspect = double(view->width()) / view->height();
+    const double x = (point.x / (depth * spread * aspect) + 1) * 0.5 * view->width();
+    const double y = (1 - point.y / (depth * spread)) * 0.5 * view->height();
+    return {int(std::lround(x)), int(std::lround(y))};
+}
+
+// Moves the pointer onto a point of the view; from elsewhere first, since a move to where the
+// pointer already is reaches no widget.
+void pointAt(QWidget* view, const QPoint& point)
+{
+    QTest::mouseMove(view, point + QPoint(7, 7));
+    QTest::mouseMove(view, point);
+}
+
+// A double click as the window system delivers it: press, release, press, double click, release.
+void doubleClick(QWidget* view, Qt::MouseButton button, const QPoint& point)
+{
+    QTest::mousePress(view, button, {}, point);
+    QTest::mouseRelease(view, button, {}, point);
+    QTest::mousePress(view, button, {}, point);
+    QTest::mouseDClick(view, button, {}, point);
+    QTest::mouseRelease(view, button, {}, point);
+}
+
 } // namespace
 
 class EngineTest : public QObject {
@@ -50,8 +119,6 @@ private slots:
         m_logDir = std::make_unique<talmo::test::TempDir>();
         talmo::platform::setLogDirectory(m_logDir->path().string());
         m_frame = std::make_unique<CMainFrame>();
-        // The mouse ray's fixed factors match a view of this shape.
-        m_frame->view()->setFixedSize(900, 700);
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         m_frame->activateWindow(); // the tooltip shows only while the application is active
@@ -192,18 +259,12 @@ private slots:
     {
         COpenGLEngine* view = m_frame->view();
         talmo::Space& space = view->scene().space();
-        auto* diagram = static_cast<talmo::UODClass*>(space.add(std::make_unique<talmo::UODClass>()));
-        diagram->setName("Luokat");
-        auto* cls = static_cast<talmo::UOClass*>(space.add(std::make_unique<talmo::UOClass>()));
-        cls->setName("Asiakas");
-        space.attach(cls, diagram, {0, 0, 10}, {});
-        space.placeTopLevel(diagram, {0, 0, 0}, {});
-        cls->instanceAt(0)->scale = 2;
+        talmo::UOClass* cls = addClassAtTheOrigin(space, "Asiakas");
         QTest::qWait(1200);
 
         // The class's name box stands just above its position, at the centre of the view.
-        const QPoint box(450, 350 - 10);
-        QTest::mouseMove(view, box);
+        const QPoint box = projected(view, {0, 2.25f, 10});
+        pointAt(view, box);
         QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(view->scene().hoverTip().shown(), 3000);
         QLabel* tip = nullptr;
@@ -212,10 +273,13 @@ private slots:
                 tip = qobject_cast<QLabel*>(w);
         QVERIFY(tip && tip->isVisible());
         QCOMPARE(tip->text(), QStringLiteral("Asiakas"));
+        // 100 pixels right of and below the pointer, on the screen.
+        QCOMPARE(tip->pos(), view->mapToGlobal(box + QPoint(100, 100)));
 
         // A right click opens the class's menu; "Draw lines" goes to the class from the menu.
         QStringList items;
-        QTimer::singleShot(300, [&] {
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* action : menu->actions())
                     items << action->text();
@@ -223,11 +287,14 @@ private slots:
                 menu->close();
             }
         });
-        QTest::mouseRelease(view, Qt::RightButton, {}, box);
+        watch.start(50);
+        QTest::mouseClick(view, Qt::RightButton, {}, box);
+        QTRY_VERIFY_WITH_TIMEOUT(!items.isEmpty(), 3000);
+        watch.stop();
         QCOMPARE(items, (QStringList{QStringLiteral("Show"), QStringLiteral("Show in tree"), QStringLiteral("Draw lines")}));
         QVERIFY(logEntries(view->scene()).contains(QStringLiteral("Asiakas<luokka> - piirrä viivat - contextmenu komento")));
 
-        QTest::mouseDClick(view, Qt::LeftButton, {}, box);
+        doubleClick(view, Qt::LeftButton, box);
         QTRY_VERIFY_WITH_TIMEOUT(logEntries(view->scene()).contains(
                                      QStringLiteral("Asiakas<luokka> - zoom in - hiiren komento")),
                                  2000);
@@ -277,6 +344,233 @@ private slots:
             }
         }
         QVERIFY2(differing < image.width() * image.height() / 200, qPrintable(QString::number(differing)));
+    }
+
+    void exitWithAnUnwritableLogTellsAndEndsWhole()
+    {
+        // A frame whose log cannot be written, with the real message box, answered by a timer.
+        m_frame.reset();
+        talmo::platform::setLogDirectory(m_logDir->file("missing"));
+        installQtMessageBoxHandler();
+        QStringList shown;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                box->accept();
+            }
+        });
+        answer.start(50);
+        auto frame = std::make_unique<CMainFrame>();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTRY_VERIFY(frame->view()->scene().sceneReady());
+        QTest::qWait(600); // the lock indicators poll meanwhile
+
+        frame->commandAction(commands::AppExit)->trigger();
+        // The message came while the window was closing, and the scene is released.
+        QCOMPARE(shown, QStringList{QStringLiteral("Logitiedostoa ei voi käsitellä!")});
+        QVERIFY(!frame->view()->scene().sceneReady());
+        QVERIFY(!frame->view()->frameLoopRunning());
+        frame.reset();
+        QCOMPARE(shown.size(), 1);
+        talmo::platform::setMessageBoxHandler({});
+    }
+
+    // The pointer on a class away from the centre of a wide view picks that class (run again
+    // with QT_SCALE_FACTOR=2, where the view's framebuffer has twice the window's pixels).
+    void picksTheObjectUnderThePointer()
+    {
+        m_frame.reset();
+        m_frame = std::make_unique<CMainFrame>();
+        // A wide window that fits the screen at any scale factor.
+        const qreal scale = m_frame->devicePixelRatioF();
+        m_frame->resize(int(1240 / scale), int(600 / scale));
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        COpenGLEngine* view = m_frame->view();
+        QTRY_VERIFY(view->scene().sceneReady());
+        QVERIFY(view->width() > view->height());
+        talmo::Space& space = view->scene().space();
+        const talmo::Vector3 places[] = {{-70, 35, 0}, {75, 30, 0}, {-60, -40, 0}, {80, -30, 20}};
+        std::vector<talmo::UOClass*> classes;
+        for (const talmo::Vector3& place : places) {
+            auto* cls = static_cast<talmo::UOClass*>(space.add(std::make_unique<talmo::UOClass>()));
+            cls->setName("Laina");
+            space.placeTopLevel(cls, place, {});
+            cls->instanceAt(0)->scale = 2;
+            classes.push_back(cls);
+        }
+        QTest::qWait(1200);
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            // The name box stands 1.125 times the scale above the class's place.
+            pointAt(view, projected(view, places[i] + talmo::Vector3(0, 2.25f, 0)));
+            QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), classes[i]->instanceAt(0), 1000);
+        }
+    }
+
+    void rightDoubleClickReachesAnObjectWithAMenu()
+    {
+        COpenGLEngine* view = m_frame->view();
+        talmo::UOClass* cls = addClassAtTheOrigin(view->scene().space(), "Asiakas");
+        QTest::qWait(1200);
+        const QPoint box = projected(view, {0, 2.25f, 10});
+        pointAt(view, box);
+        QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
+
+        MenuWatch menus;
+        doubleClick(view, Qt::RightButton, box);
+        QTRY_VERIFY_WITH_TIMEOUT(logEntries(view->scene()).contains(
+                                     QStringLiteral("Asiakas<luokka> - zoom out - hiiren komento")),
+                                 2000);
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        QCOMPARE(menus.opened, 0);
+
+        // A single right click opens the menu once the double-click interval has passed.
+        QTest::mouseClick(view, Qt::RightButton, {}, box);
+        QVERIFY(view->contextMenuPending());
+        QTRY_COMPARE_WITH_TIMEOUT(menus.opened, 1, 3000);
+    }
+
+    void dialogsShowTheLastFrameBehindThem()
+    {
+        COpenGLEngine* view = m_frame->view();
+        addClassAtTheOrigin(view->scene().space(), "Asiakas");
+        QTest::qWait(1500);
+        const QImage before = view->grabFramebuffer();
+        QImage during;
+        QTimer::singleShot(300, [&] {
+            during = view->grabFramebuffer();
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        view->OnAppAbout();
+        QCOMPARE(during.size(), before.size());
+        int differing = 0;
+        for (int y = 0; y < before.height(); y += 3)
+            for (int x = 0; x < before.width(); x += 3)
+                differing += before.pixel(x, y) != during.pixel(x, y);
+        QVERIFY2(differing < 20, qPrintable(QString::number(differing)));
+    }
+
+    void ctrlAndAltKeysAreShortcutsNotFlight()
+    {
+        COpenGLEngine* view = m_frame->view();
+        QTest::qWait(1200); // past the warm-up
+        view->setFocus();
+        const talmo::Vector3 before = view->scene().space().camera().position;
+        const qsizetype entries = logEntries(view->scene()).size();
+        for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::AltModifier})
+            for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Up, Qt::Key_F})
+                QTest::keyClick(view, key, modifier);
+        QCOMPARE(view->scene().space().camera().position, before);
+        QCOMPARE(logEntries(view->scene()).size(), entries);
+    }
+
+    void fileOpenStartsInTheLastModelsFolder()
+    {
+        COpenGLEngine* view = m_frame->view();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QString folder, filter;
+        QTimer::singleShot(500, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                folder = dialog->directory().absolutePath();
+                filter = dialog->selectedNameFilter();
+                dialog->reject();
+            }
+        });
+        view->OnFileOpen();
+        QCOMPARE(folder, QDir(QStringLiteral(TALMO_TEST_DATA)).absolutePath());
+        QVERIFY2(filter.contains(QLatin1String("*.mdl")) && filter.contains(QLatin1String("*.xml")), qPrintable(filter));
+    }
+
+    void anyFileOpenRestartsTheWarmUp()
+    {
+        COpenGLEngine* view = m_frame->view();
+        QTest::qWait(1200);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Up);
+        QVERIFY(view->scene().space().camera().position.z < 200);
+        QStringList messages;
+        talmo::platform::setMessageBoxHandler([&](const std::string&, const std::string& text, talmo::platform::MessageIcon) {
+            messages << QString::fromStdString(text);
+        });
+        view->openFile(QStringLiteral("/no/such/model.mdl"));
+        talmo::platform::setMessageBoxHandler({});
+        QCOMPARE(messages.size(), 1);
+        // The camera is held at home again, and the keys move nothing for a moment.
+        QTRY_COMPARE_WITH_TIMEOUT(view->scene().space().camera().position, talmo::Vector3(0, 0, 200), 1000);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(view->scene().space().camera().position, talmo::Vector3(0, 0, 200));
+    }
+
+    void treeRightClickActsOnTheClickedItem()
+    {
+        COpenGLEngine* view = m_frame->view();
+        CTreeFrame* tree = m_frame->tree();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QTreeWidgetItem* logical = tree->topLevelItem(0)->child(0);
+        tree->expandAll();
+        // Select one item, then right-click another: the menu acts on the clicked one.
+        QTreeWidgetItem* first = logical->child(0);
+        QTreeWidgetItem* clicked = logical->child(1);
+        tree->setCurrentItem(first);
+        QTimer::singleShot(300, [] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menu->actions().at(2)->trigger(); // "Draw lines"
+                menu->close();
+            }
+        });
+        const QPoint at = tree->visualItemRect(clicked).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &event);
+        QCOMPARE(tree->currentItem(), clicked);
+        const QString expected = clicked->text(0) + QStringLiteral("<luokkakaavio> - piirrä viivat - puun komento");
+        QVERIFY2(logEntries(view->scene()).contains(expected), qPrintable(logEntries(view->scene()).join('\n')));
+    }
+
+    void commandLineAndDroppedFilesLoadIntoTheView()
+    {
+        // A file named on the command line: loaded once the scene is set up.
+        m_frame.reset();
+        m_frame = std::make_unique<CMainFrame>();
+        m_frame->view()->openWhenReady(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QTRY_VERIFY(!m_frame->view()->scene().space().entries().empty());
+        QCOMPARE(m_frame->tree()->topLevelItem(0)->text(0), QStringLiteral("diagram_rows.mdl"));
+
+        // A file dropped on the window.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"))});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_frame.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(m_frame->tree()->topLevelItem(0)->text(0), QStringLiteral("sequence_two_lifelines.mdl"));
+        QVERIFY(logEntries(m_frame->view()->scene())
+                    .contains(QStringLiteral("Tiedosto " TALMO_TEST_DATA "/sequence_two_lifelines.mdl otettu käsittelyyn")));
+        QCOMPARE(CMainFrame::recentFiles().first(), QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"));
+    }
+
+    void emptyingTheSpaceClearsTheTreeAndThePickedInstances()
+    {
+        COpenGLEngine* view = m_frame->view();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QVERIFY(m_frame->tree()->topLevelItemCount() > 0);
+        talmo::IUObject* a = view->scene().space().findObject("A", talmo::ObjectType::Class);
+        view->scene().OpenObjectMenu(a->instanceAt(0), false);
+        talmo::platform::setMessageBoxHandler([](const std::string&, const std::string&, talmo::platform::MessageIcon) {});
+        view->openFile(QStringLiteral("/no/such/model.mdl"));
+        talmo::platform::setMessageBoxHandler({});
+        QCOMPARE(m_frame->tree()->topLevelItemCount(), 0);
+        QVERIFY(view->scene().contextInstance() == nullptr);
+        QVERIFY(view->scene().hoverInstance() == nullptr);
+        // The menu commands on the forgotten instance do nothing.
+        view->scene().OnShow();
+        view->scene().OnDrawLines();
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "mainframe.h"
 #include "openglengine.h"
@@ -127,7 +128,15 @@ private slots:
         QCOMPARE(viewer.exitCode(), 0);
         const QImage image(picture);
         QCOMPARE(image.size(), QSize(320, 240));
-        QCOMPARE(image.pixel(0, 0), qRgb(166, 166, 140)); // the clear colour 0.65, 0.65, 0.55
+        // The clear colour 0.65, 0.65, 0.55 around the model, and the model's diagrams drawn.
+        QCOMPARE(image.pixel(0, 0), qRgb(166, 166, 140));
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                drawn += std::abs(qRed(c) - 166) + std::abs(qGreen(c) - 166) + std::abs(qBlue(c) - 140) > 30;
+            }
+        QVERIFY2(drawn > 500, qPrintable(QString::number(drawn)));
         viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--snapshot"), picture, QStringLiteral("/no/such.mdl")});
         QVERIFY(viewer.waitForFinished(60000));
         QCOMPARE(viewer.exitCode(), 1);

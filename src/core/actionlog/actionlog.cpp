@@ -22,7 +22,8 @@ ActionLog::ActionLog(const platform::Clock& clock) : m_clock(clock) {}
 
 ActionLog::~ActionLog()
 {
-    if (!m_pending.empty())
+    // After close the user has already been told when the last lines could not be written.
+    if (!m_closed && !m_pending.empty())
         flush();
 }
 
@@ -44,6 +45,7 @@ void ActionLog::open(const std::string& fileName)
     m_startTime = m_clock.localTime();
     m_fileName = fileName.empty() ? defaultFileName(m_startTime) : fileName;
     m_startTick = m_clock.tickCount();
+    m_closed = false;
     write("Logi avattu : " + numberText(m_startTime.tm_mday) + "." +
           numberText(m_startTime.tm_mon + 1) + "." + numberText(m_startTime.tm_year + 1900) +
           " kello " + numberText(m_startTime.tm_hour) + ":" + numberText(m_startTime.tm_min));
@@ -95,6 +97,7 @@ bool ActionLog::flush()
 
 void ActionLog::close()
 {
+    m_closed = true;
     write("Logitiedosto suljettu");
     if (!m_pending.empty())
         flush();

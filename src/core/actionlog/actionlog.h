@@ -18,7 +18,7 @@ public:
     static constexpr std::size_t maxPendingLines = 10;
 
     explicit ActionLog(const platform::Clock& clock = platform::systemClock());
-    // Appends what is pending; writes no closing line.
+    // Appends what is pending unless the log was closed; writes no closing line.
     ~ActionLog();
     ActionLog(const ActionLog&) = delete;
     ActionLog& operator=(const ActionLog&) = delete;
@@ -53,6 +53,7 @@ private:
     std::tm m_startTime{};
     std::uint32_t m_startTick = 0;
     std::deque<std::string> m_pending;
+    bool m_closed = false;
 };
 
 } // namespace talmo
