@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "graphics/space.h"
 #include "platform/logdirectory.h"
+#include "reader/headlessprogressview.h"
 #include "reader/stringlist.h"
 #include "support/expectnear.h"
 #include "support/tempdir.h"
@@ -124,6 +128,90 @@ TEST_F(ModelLoading, InteractionsHangBelowTheirOwnerWithLifelinesAndMessages)
     ASSERT_FALSE(b.messages.empty());
     for (const auto& message : b.messages)
         EXPECT_STREQ(message->text, "open( )");
+}
+
+// Every range and position the loading bars are given, for a load through either reader.
+struct BarRecord {
+    std::vector<long> fileRanges, spaceRanges, filePositions, spacePositions;
+};
+
+class RecordingBars : public HeadlessProgressView {
+public:
+    explicit RecordingBars(BarRecord& record) : m_record(record) {}
+    void SetFileRange(long n) override { m_record.fileRanges.push_back(n); }
+    void SetFilePos(long position) override { m_record.filePositions.push_back(position); }
+    void SetSpaceRange(long n) override { m_record.spaceRanges.push_back(n); }
+    void SetSpacePos(long position) override { m_record.spacePositions.push_back(position); }
+
+private:
+    BarRecord& m_record;
+};
+
+// Many small classes, padded with blank lines to exactly `size` bytes.
+std::string roseModelOfSize(std::size_t size)
+{
+    std::string text = "\n(object Petal\n    version    \t47\n    charSet    \t0)\n\n"
+                       "(object Class_Category \"Logical View\"\n    logical_models \t(list unit_reference_list";
+    for (int i = 0; text.size() + 100 < size; ++i)
+        text += "\n\t(object Class \"C" + std::to_string(i) + "\"\n\t    quid \"Q" + std::to_string(i) + "\")";
+    text += "))\n";
+    text.resize(size, '\n');
+    return text;
+}
+
+std::string xmiModelOfSize(std::size_t size)
+{
+    std::string text = "<XMI xmi.version=\"1.1\"><XMI.content><UML:Model xmi.id=\"m\" name=\"Model\">"
+                       "<UML:Namespace.ownedElement>";
+    const std::string end = "</UML:Namespace.ownedElement></UML:Model></XMI.content></XMI>";
+    for (int i = 0; text.size() + end.size() + 100 < size; ++i)
+        text += "\n<UML:Class xmi.id=\"c" + std::to_string(i) + "\" name=\"C" + std::to_string(i) + "\"/>";
+    text.resize(size - end.size(), '\n');
+    return text + end;
+}
+
+// The bars have 16-bit ranges: a file of any size is scaled into them, never cut to its low
+// 16 bits (65,536 bytes would give a range of 0, an endless busy bar), and the file bar
+// still ends near its end.
+TEST_F(ModelLoading, LoadingBarsScaleAnyFileSizeIntoSixteenBits)
+{
+    constexpr long barLimit = 65535;
+    for (const std::size_t size : {std::size_t{65'535}, std::size_t{65'536}, std::size_t{200'000}}) {
+        for (const bool xmi : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (xmi ? " XMI" : " Rose"));
+            const std::string path = logDir.file(xmi ? "sized.xmi" : "sized.mdl");
+            std::ofstream(path, std::ios::binary) << (xmi ? xmiModelOfSize(size) : roseModelOfSize(size));
+            ASSERT_EQ(test::readFile(path).size(), size);
+            space.clear();
+            strings.clear();
+            BarRecord bars;
+            const LoadResult result = loadModel(path, space, strings, [&] { return std::make_unique<RecordingBars>(bars); });
+            ASSERT_EQ(result.code, 0);
+            ASSERT_NE(space.findObject("C0", ObjectType::Class), nullptr);
+
+            ASSERT_EQ(bars.fileRanges.size(), 1u);
+            const long fileRange = bars.fileRanges[0];
+            EXPECT_GE(fileRange, 1);
+            EXPECT_LE(fileRange, barLimit);
+            if (size <= static_cast<std::size_t>(barLimit)) {
+                EXPECT_EQ(fileRange, static_cast<long>(size)); // a range that fits is kept as it is
+            }
+            ASSERT_FALSE(bars.filePositions.empty());
+            for (const long position : bars.filePositions) {
+                EXPECT_GE(position, 0);
+                EXPECT_LE(position, fileRange);
+            }
+            EXPECT_GE(*std::max_element(bars.filePositions.begin(), bars.filePositions.end()), fileRange * 9 / 10);
+            for (const long range : bars.spaceRanges) {
+                EXPECT_GE(range, 1);
+                EXPECT_LE(range, barLimit);
+            }
+            for (const long position : bars.spacePositions) {
+                EXPECT_GE(position, 0);
+                EXPECT_LE(position, barLimit);
+            }
+        }
+    }
 }
 
 TEST_F(ModelLoading, MissingFileThenALoadThatWorks)
