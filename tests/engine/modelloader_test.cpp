@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "graphics/space.h"
@@ -128,6 +129,78 @@ TEST_F(ModelLoading, InteractionsHangBelowTheirOwnerWithLifelinesAndMessages)
     ASSERT_FALSE(b.messages.empty());
     for (const auto& message : b.messages)
         EXPECT_STREQ(message->text, "open( )");
+}
+
+// Files that hold no model are reported and leave the space empty; a file that is a model
+// in any part is read, however little it holds.
+TEST_F(ModelLoading, FilesThatHoldNoModelAreReported)
+{
+    using namespace std::string_literals;
+    const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0"s;
+    // Bytes with stray tags and no NUL: what an XMI name does not make XML.
+    std::string noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += static_cast<char>(1 + (i * 37 + i / 7) % 255);
+    noise += "<a><b/></a>";
+    using enum LoadResult::NoModel;
+    struct Case {
+        const char* name;
+        std::string content;
+        std::optional<LoadResult::NoModel> noModel; // nothing: a model
+    };
+    const Case cases[] = {
+        {"empty.mdl", "", Empty},
+        {"empty.xmi", "", Empty},
+        {"blanks.mdl", " \r\n\t\n  \n", Empty},
+        {"blanks.xmi", "\xEF\xBB\xBF  \r\n", Empty},
+        {"long_blanks.mdl", std::string(200'000, ' '), Empty},
+        {"nul_bytes.mdl", std::string(1000, '\0'), Binary},
+        {"nul_bytes.xmi", std::string(1000, '\0'), Binary},
+        {"picture.mdl", png, Binary},
+        {"picture.xml", png, Binary},
+        {"noise_with_tags.xmi", noise, Binary},
+        {"noise_with_tags.mdl", noise, Binary},
+        {"broken_header.mdl", "\n(object Pe\0tal)\n"s, Binary},
+        {"prose.mdl", "Minutes of the meeting (draft)\nNo model here.\n", NeitherPetalNorXml},
+        {"lisp.mdl", "(defun square (x) \"squares\" (* x x))\n", NeitherPetalNorXml},
+        {"prose.xmi", "Minutes of the meeting\n", NeitherPetalNorXml},
+        // Models, however little they hold or however broken.
+        {"header_only.mdl", "\n(object Petal\n    version    \t47\n    charSet    \t0)\n", {}},
+        {"header_and_nul.mdl", "\n(object Petal\n    version 47)\n\0\0(object Class \"A\")\n"s, {}},
+        {"header_after_bytes.mdl", "\x01\x02\0\n(object Petal\n    version 47)\n(object Class \"A\")\n"s, {}},
+        {"record_without_header.mdl", "(object Class \"A\"\n    quid \"1\")\n", {}},
+        {"element_only.xmi", "<XMI/>", {}},
+        {"cut_off.xmi", "<XMI><XMI.content><UML:Class name=\"A\"", {}},
+        {"utf16.xmi", "\xFF\xFE<\0X\0M\0I\0/\0>\0"s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        space.clear();
+        strings.clear();
+        const std::string path = logDir.file(c.name);
+        std::ofstream(path, std::ios::binary) << c.content;
+        const LoadResult result = loadModel(path, space, strings);
+        EXPECT_FALSE(result.fileMissing);
+        EXPECT_EQ(result.notAModel, c.noModel.has_value());
+        EXPECT_EQ(result.failed(), c.noModel.has_value());
+        if (c.noModel) {
+            EXPECT_EQ(result.noModel, *c.noModel);
+            EXPECT_TRUE(space.entries().empty());
+            EXPECT_EQ(loadFailureText(path, result).find("talmo: " + path + ": not a Rose or XMI model ("), 0u);
+            EXPECT_EQ(loadErrorMessage(path, result).find(path + " is not a Rose or XMI model: "), 0u);
+        } else {
+            EXPECT_EQ(loadFailureText(path, result), "");
+            EXPECT_EQ(loadErrorMessage(path, result), "");
+        }
+    }
+    // The reasons as the command line and the window give them.
+    const std::string empty = logDir.file("empty.mdl");
+    LoadResult result;
+    result.notAModel = true;
+    result.noModel = Empty;
+    EXPECT_EQ(loadFailureText(empty, result), "talmo: " + empty + ": not a Rose or XMI model (the file is empty)");
+    result.noModel = Binary;
+    EXPECT_EQ(loadErrorMessage(empty, result), empty + " is not a Rose or XMI model: the file is binary.");
 }
 
 // Every range and position the loading bars are given, for a load through either reader.
