@@ -34,6 +34,26 @@ bool validUtf8(std::string_view text)
     return true;
 }
 
+std::size_t codePoints(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count)
+        platform::nextCodePoint(text, i);
+    return count;
+}
+
+// The broken name of the encoding tests: "A" and eleven bytes no character set maps as they
+// stand (lone lead bytes, a NUL-free C0/C1 mix, an overlong UTF-8 slash, a lone surrogate, a
+// truncated sequence at the end). A reader keeps each as one character of some set.
+const std::string brokenName = "A\x81\xFF\xC0\xAF\xED\xA0\x80\x80\x9F\xE3\x81";
+
+void expectBrokenNameKept(const std::string& name)
+{
+    EXPECT_TRUE(name.starts_with("A")) << name;
+    EXPECT_TRUE(validUtf8(name)) << name;
+    EXPECT_EQ(codePoints(name), brokenName.size()) << name;
+}
+
 bool finite(const Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -92,6 +112,20 @@ protected:
         return loadModel(path, space, strings);
     }
 
+    // The name of the space's only class; empty when there is not exactly one.
+    std::string onlyClassName() const
+    {
+        std::string name;
+        int classes = 0;
+        for (const SpaceEntry& entry : space.entries()) {
+            if (entry.object->type() == ObjectType::Class) {
+                ++classes;
+                name = entry.object->name() ? entry.object->name() : "";
+            }
+        }
+        return classes == 1 ? name : std::string();
+    }
+
     // Every name valid UTF-8, every instance at a finite place.
     void expectSaneSpace()
     {
@@ -115,36 +149,46 @@ protected:
 
 TEST_F(HostileFiles, BrokenBytesInEveryRoseCharacterSet)
 {
-    // Bytes no character set maps as they stand: lone lead bytes, a NUL-free C0/C1 mix,
-    // an overlong UTF-8 slash, a lone surrogate, a truncated sequence at the end of the name.
-    const std::string broken = "A\x81\xFF\xC0\xAF\xED\xA0\x80\x80\x9F\xE3\x81";
     for (const int charSet : {0, 1, 2, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 255, 9999}) {
         SCOPED_TRACE(charSet);
-        const LoadResult result = load("broken.mdl", roseModel(charSet, broken));
+        const LoadResult result = load("broken.mdl", roseModel(charSet, brokenName));
         EXPECT_FALSE(result.notAModel);
         EXPECT_EQ(result.code, 0);
         EXPECT_NE(space.findObject("Main", ObjectType::ClassDiagram), nullptr);
+        expectBrokenNameKept(onlyClassName());
         expectSaneSpace();
     }
 }
 
+// A NUL byte inside a name stands for a character the file lost: it reads as U+FFFD, so that
+// the name is kept whole in both formats.
 TEST_F(HostileFiles, NulBytes)
 {
-    const std::string withNul = roseModel(0, std::string("Cus\0tomer", 9));
-    LoadResult result = load("nul.mdl", withNul);
-    EXPECT_FALSE(result.fileMissing);
-    expectSaneSpace();
-
-    // NUL in the header, between records and as the whole file.
-    for (const std::string& content : {std::string("\n(object Pe\0tal)\n", 17), std::string(1000, '\0'),
-                                       roseModel(0, "A") + std::string(10, '\0') + roseModel(0, "B")}) {
-        load("nul.mdl", content);
-        expectSaneSpace();
-        load("nul.xmi", content);
+    const std::string withNul("Cus\0tomer", 9);
+    for (const bool xmi : {false, true}) {
+        SCOPED_TRACE(xmi ? "XMI" : "Rose");
+        const LoadResult result = xmi ? load("nul.xmi", xmiModel("", withNul)) : load("nul.mdl", roseModel(0, withNul));
+        EXPECT_FALSE(result.failed());
+        EXPECT_EQ(onlyClassName(), "Cus\xEF\xBF\xBDtomer");
         expectSaneSpace();
     }
-    result = load("nul.xmi", xmiModel("", std::string("Cus\0tomer", 9)));
+
+    // NUL between records: both classes are read.
+    EXPECT_FALSE(load("nul.mdl", roseModel(0, "A") + std::string(10, '\0') + roseModel(0, "B")).failed());
+    EXPECT_NE(space.findObject("A", ObjectType::Class), nullptr);
+    EXPECT_NE(space.findObject("B", ObjectType::Class), nullptr);
     expectSaneSpace();
+
+    // NUL in the header and as the whole file: binary, no model, nothing built.
+    for (const std::string& content : {std::string("\n(object Pe\0tal)\n", 17), std::string(1000, '\0')}) {
+        for (const char* name : {"nul.mdl", "nul.xmi"}) {
+            SCOPED_TRACE(name);
+            const LoadResult result = load(name, content);
+            EXPECT_TRUE(result.notAModel);
+            EXPECT_EQ(result.noModel, LoadResult::Binary);
+            EXPECT_TRUE(space.entries().empty());
+        }
+    }
 }
 
 TEST_F(HostileFiles, NumbersBeyondIntAndFloat)
@@ -203,22 +247,30 @@ TEST_F(HostileFiles, NanAndInfiniteXmiGeometry)
 
 TEST_F(HostileFiles, BrokenBytesInXmiEncodings)
 {
-    const std::string broken = "A\x81\xFF\xC0\xAF\xED\xA0\x80\x80\x9F\xE3\x81";
     for (const char* encoding : {"UTF-8", "ISO-8859-1", "windows-1252", "Shift_JIS", "GB2312", "Big5", "EUC-KR",
                                  "KOI8-R", "no-such-encoding"}) {
         SCOPED_TRACE(encoding);
-        load("broken.xmi", xmiModel(std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>", broken));
+        const LoadResult result =
+            load("broken.xmi", xmiModel(std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>", brokenName));
+        EXPECT_EQ(result.code, 0);
+        expectBrokenNameKept(onlyClassName());
         expectSaneSpace();
     }
-    // UTF-16 with a lone surrogate and an odd number of bytes.
-    std::string utf16 = "\xFF\xFE";
-    for (const char c : xmiModel("", "AB"))
-        utf16 += std::string{c, '\0'};
-    const std::size_t name = utf16.find(std::string("A\0B\0", 4));
-    ASSERT_NE(name, std::string::npos);
-    utf16.replace(name, 2, "\x00\xD8", 2); // a high surrogate with no low one
-    load("utf16.xmi", utf16 + "x");
-    expectSaneSpace();
+    // UTF-16 with a lone surrogate and an odd number of bytes: the surrogate reads as U+FFFD
+    // and the rest of the file as UTF-16 still.
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
+        std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : xmiModel("", "AB"))
+            utf16 += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        const std::size_t name = utf16.find(bigEndian ? std::string("\0A\0B", 4) : std::string("A\0B\0", 4));
+        ASSERT_NE(name, std::string::npos);
+        utf16.replace(name, 2, bigEndian ? "\xD8\x00" : "\x00\xD8", 2); // a high surrogate with no low one
+        const LoadResult result = load("utf16.xmi", utf16 + "x");
+        EXPECT_FALSE(result.failed());
+        EXPECT_EQ(onlyClassName(), "\xEF\xBF\xBD" "B");
+        expectSaneSpace();
+    }
 }
 
 // One line of 100 MB: a quoted name, and the same length of plain bytes, in both formats.
@@ -229,7 +281,8 @@ TEST_F(HostileFiles, HundredMegabyteLine)
     EXPECT_FALSE(result.notAModel);
     expectSaneSpace();
     result = load("line.mdl", petal(0, line + "\n"));
-    EXPECT_FALSE(result.fileMissing);
+    EXPECT_FALSE(result.failed());
+    EXPECT_TRUE(space.entries().empty());
     result = load("line.xmi", xmiModel("", line));
     EXPECT_EQ(result.code, 0);
     EXPECT_NE(space.findObject("Main", ObjectType::ClassDiagram), nullptr);
@@ -247,10 +300,30 @@ TEST_F(HostileFiles, FuzzFindingsLoad)
     for (const auto& file : std::filesystem::directory_iterator(TALMO_TEST_DATA "/fuzz")) {
         SCOPED_TRACE(file.path().filename().string());
         const LoadResult result = loadModel(file.path().string(), space, strings);
-        EXPECT_FALSE(result.fileMissing);
+        EXPECT_FALSE(result.failed());
+        EXPECT_FALSE(space.entries().empty());
         expectSaneSpace();
         space.clear();
         strings.clear();
+    }
+}
+
+// What cannot be opened or read is reported as missing, in both formats, and nothing is built.
+TEST_F(HostileFiles, WhatCannotBeReadIsMissing)
+{
+    std::filesystem::create_directory(dir.file("folder.mdl"));
+    std::filesystem::create_directory(dir.file("folder.xmi"));
+    for (const std::string& path : {dir.file("no_such_model.mdl"), dir.file("no_such_model.xmi"),
+                                    dir.file("no_such_folder/model.mdl"), dir.file("folder.mdl"), dir.file("folder.xmi")}) {
+        SCOPED_TRACE(path);
+        space.clear();
+        const LoadResult result = loadModel(path, space, strings);
+        EXPECT_TRUE(result.fileMissing);
+        EXPECT_FALSE(result.notAModel);
+        EXPECT_TRUE(result.failed());
+        EXPECT_TRUE(space.entries().empty());
+        EXPECT_EQ(loadFailureText(path, result), "talmo: " + path + ": cannot open the file");
+        EXPECT_EQ(loadErrorMessage(path, result), "File not found.");
     }
 }
 

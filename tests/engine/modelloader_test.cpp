@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <vector>
 
 #include "graphics/space.h"
 #include "platform/logdirectory.h"
+#include "reader/headlessprogressview.h"
 #include "reader/stringlist.h"
 #include "support/expectnear.h"
 #include "support/tempdir.h"
@@ -124,6 +129,162 @@ TEST_F(ModelLoading, InteractionsHangBelowTheirOwnerWithLifelinesAndMessages)
     ASSERT_FALSE(b.messages.empty());
     for (const auto& message : b.messages)
         EXPECT_STREQ(message->text, "open( )");
+}
+
+// Files that hold no model are reported and leave the space empty; a file that is a model
+// in any part is read, however little it holds.
+TEST_F(ModelLoading, FilesThatHoldNoModelAreReported)
+{
+    using namespace std::string_literals;
+    const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0"s;
+    // Bytes with stray tags and no NUL: what an XMI name does not make XML.
+    std::string noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += static_cast<char>(1 + (i * 37 + i / 7) % 255);
+    noise += "<a><b/></a>";
+    using enum LoadResult::NoModel;
+    struct Case {
+        const char* name;
+        std::string content;
+        std::optional<LoadResult::NoModel> noModel; // nothing: a model
+    };
+    const Case cases[] = {
+        {"empty.mdl", "", Empty},
+        {"empty.xmi", "", Empty},
+        {"blanks.mdl", " \r\n\t\n  \n", Empty},
+        {"blanks.xmi", "\xEF\xBB\xBF  \r\n", Empty},
+        {"long_blanks.mdl", std::string(200'000, ' '), Empty},
+        {"nul_bytes.mdl", std::string(1000, '\0'), Binary},
+        {"nul_bytes.xmi", std::string(1000, '\0'), Binary},
+        {"picture.mdl", png, Binary},
+        {"picture.xml", png, Binary},
+        {"noise_with_tags.xmi", noise, Binary},
+        {"noise_with_tags.mdl", noise, Binary},
+        {"broken_header.mdl", "\n(object Pe\0tal)\n"s, Binary},
+        {"prose.mdl", "Minutes of the meeting (draft)\nNo model here.\n", NeitherPetalNorXml},
+        {"lisp.mdl", "(defun square (x) \"squares\" (* x x))\n", NeitherPetalNorXml},
+        {"prose.xmi", "Minutes of the meeting\n", NeitherPetalNorXml},
+        // Models, however little they hold or however broken.
+        {"header_only.mdl", "\n(object Petal\n    version    \t47\n    charSet    \t0)\n", {}},
+        {"header_and_nul.mdl", "\n(object Petal\n    version 47)\n\0\0(object Class \"A\")\n"s, {}},
+        {"header_after_bytes.mdl", "\x01\x02\0\n(object Petal\n    version 47)\n(object Class \"A\")\n"s, {}},
+        {"record_without_header.mdl", "(object Class \"A\"\n    quid \"1\")\n", {}},
+        {"element_only.xmi", "<XMI/>", {}},
+        {"cut_off.xmi", "<XMI><XMI.content><UML:Class name=\"A\"", {}},
+        {"utf16.xmi", "\xFF\xFE<\0X\0M\0I\0/\0>\0"s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        space.clear();
+        strings.clear();
+        const std::string path = logDir.file(c.name);
+        std::ofstream(path, std::ios::binary) << c.content;
+        const LoadResult result = loadModel(path, space, strings);
+        EXPECT_FALSE(result.fileMissing);
+        EXPECT_EQ(result.notAModel, c.noModel.has_value());
+        EXPECT_EQ(result.failed(), c.noModel.has_value());
+        if (c.noModel) {
+            EXPECT_EQ(result.noModel, *c.noModel);
+            EXPECT_TRUE(space.entries().empty());
+            EXPECT_EQ(loadFailureText(path, result).find("talmo: " + path + ": not a Rose or XMI model ("), 0u);
+            EXPECT_EQ(loadErrorMessage(path, result).find(path + " is not a Rose or XMI model: "), 0u);
+        } else {
+            EXPECT_EQ(loadFailureText(path, result), "");
+            EXPECT_EQ(loadErrorMessage(path, result), "");
+        }
+    }
+    // The reasons as the command line and the window give them.
+    const std::string empty = logDir.file("empty.mdl");
+    LoadResult result;
+    result.notAModel = true;
+    result.noModel = Empty;
+    EXPECT_EQ(loadFailureText(empty, result), "talmo: " + empty + ": not a Rose or XMI model (the file is empty)");
+    result.noModel = Binary;
+    EXPECT_EQ(loadErrorMessage(empty, result), empty + " is not a Rose or XMI model: the file is binary.");
+}
+
+// Every range and position the loading bars are given, for a load through either reader.
+struct BarRecord {
+    std::vector<long> fileRanges, spaceRanges, filePositions, spacePositions;
+};
+
+class RecordingBars : public HeadlessProgressView {
+public:
+    explicit RecordingBars(BarRecord& record) : m_record(record) {}
+    void SetFileRange(long n) override { m_record.fileRanges.push_back(n); }
+    void SetFilePos(long position) override { m_record.filePositions.push_back(position); }
+    void SetSpaceRange(long n) override { m_record.spaceRanges.push_back(n); }
+    void SetSpacePos(long position) override { m_record.spacePositions.push_back(position); }
+
+private:
+    BarRecord& m_record;
+};
+
+// Many small classes, padded with blank lines to exactly `size` bytes.
+std::string roseModelOfSize(std::size_t size)
+{
+    std::string text = "\n(object Petal\n    version    \t47\n    charSet    \t0)\n\n"
+                       "(object Class_Category \"Logical View\"\n    logical_models \t(list unit_reference_list";
+    for (int i = 0; text.size() + 100 < size; ++i)
+        text += "\n\t(object Class \"C" + std::to_string(i) + "\"\n\t    quid \"Q" + std::to_string(i) + "\")";
+    text += "))\n";
+    text.resize(size, '\n');
+    return text;
+}
+
+std::string xmiModelOfSize(std::size_t size)
+{
+    std::string text = "<XMI xmi.version=\"1.1\"><XMI.content><UML:Model xmi.id=\"m\" name=\"Model\">"
+                       "<UML:Namespace.ownedElement>";
+    const std::string end = "</UML:Namespace.ownedElement></UML:Model></XMI.content></XMI>";
+    for (int i = 0; text.size() + end.size() + 100 < size; ++i)
+        text += "\n<UML:Class xmi.id=\"c" + std::to_string(i) + "\" name=\"C" + std::to_string(i) + "\"/>";
+    text.resize(size - end.size(), '\n');
+    return text + end;
+}
+
+// The bars have 16-bit ranges: a file of any size is scaled into them, never cut to its low
+// 16 bits (65,536 bytes would give a range of 0, an endless busy bar), and the file bar
+// still ends near its end.
+TEST_F(ModelLoading, LoadingBarsScaleAnyFileSizeIntoSixteenBits)
+{
+    constexpr long barLimit = 65535;
+    for (const std::size_t size : {std::size_t{65'535}, std::size_t{65'536}, std::size_t{200'000}}) {
+        for (const bool xmi : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (xmi ? " XMI" : " Rose"));
+            const std::string path = logDir.file(xmi ? "sized.xmi" : "sized.mdl");
+            std::ofstream(path, std::ios::binary) << (xmi ? xmiModelOfSize(size) : roseModelOfSize(size));
+            ASSERT_EQ(test::readFile(path).size(), size);
+            space.clear();
+            strings.clear();
+            BarRecord bars;
+            const LoadResult result = loadModel(path, space, strings, [&] { return std::make_unique<RecordingBars>(bars); });
+            ASSERT_EQ(result.code, 0);
+            ASSERT_NE(space.findObject("C0", ObjectType::Class), nullptr);
+
+            ASSERT_EQ(bars.fileRanges.size(), 1u);
+            const long fileRange = bars.fileRanges[0];
+            EXPECT_GE(fileRange, 1);
+            EXPECT_LE(fileRange, barLimit);
+            if (size <= static_cast<std::size_t>(barLimit)) {
+                EXPECT_EQ(fileRange, static_cast<long>(size)); // a range that fits is kept as it is
+            }
+            ASSERT_FALSE(bars.filePositions.empty());
+            for (const long position : bars.filePositions) {
+                EXPECT_GE(position, 0);
+                EXPECT_LE(position, fileRange);
+            }
+            EXPECT_GE(*std::max_element(bars.filePositions.begin(), bars.filePositions.end()), fileRange * 9 / 10);
+            for (const long range : bars.spaceRanges) {
+                EXPECT_GE(range, 1);
+                EXPECT_LE(range, barLimit);
+            }
+            for (const long position : bars.spacePositions) {
+                EXPECT_GE(position, 0);
+                EXPECT_LE(position, barLimit);
+            }
+        }
+    }
 }
 
 TEST_F(ModelLoading, MissingFileThenALoadThatWorks)

@@ -2,6 +2,7 @@
 
 #include "graphics/scenegl.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "support/expectnear.h"
@@ -155,6 +156,14 @@ protected:
         setupProjection(64, 64);
     }
     void TearDown() override { space.shutdown(); }
+    // One frame as the engine renders it: from the identity, the view and the pick, then the draw.
+    void drawFrame(const Vector3& ray)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        space.viewAndPick(ray, Command::None);
+        space.drawScene();
+    }
 
     test::OsMesaContext gl{64, 64};
     Space space;
@@ -251,6 +260,76 @@ TEST_F(SpaceFrame, WhatCannotShowIsNotDrawn)
     space.viewAndPick({1, 1, 0}, Command::None);
     space.drawScene();
     EXPECT_EQ(side->drawn.size(), 1u);
+}
+
+// Two classes on a diagram that lies above the view, joined by a relation: the rod is drawn
+// once a frame whenever it crosses the view, whichever of its ends is out of it, and never
+// when it lies wholly outside.
+TEST_F(SpaceFrame, RelationRodsAreDrawnWheneverTheyCrossTheView)
+{
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        int draws;
+    };
+    // The view reaches about 83 to each side at the diagram's depth.
+    const Vector3 diagramAt(0, 300, 0);
+    const Case cases[] = {
+        {"both ends in view", {-10, 0, 0}, {10, 0, 0}, 1},
+        {"one end in view", {-10, 0, 0}, {300, 0, 0}, 1},
+        {"the other end in view", {-300, 0, 0}, {10, 0, 0}, 1},
+        {"both ends out, the rod across the view", {-300, 0, 0}, {300, 0, 0}, 1},
+        {"both ends out, the rod across a corner", {-120, 20, 0}, {20, 120, 0}, 1},
+        {"both ends out, the rod above the view", {-300, 200, 0}, {300, 200, 0}, 0},
+        {"both ends out, the rod beside the view", {200, -300, 0}, {200, 300, 0}, 0},
+        {"both ends out, the rod behind the eye", {-300, 0, 300}, {300, 0, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        space.clear();
+        TestObject* diagram = addObject(space, ObjectType::ClassDiagram, "D");
+        TestObject* a = addObject(space, ObjectType::Class, "A");
+        TestObject* b = addObject(space, ObjectType::Class, "B");
+        space.attach(a, diagram, c.from - diagramAt, {});
+        space.attach(b, diagram, c.to - diagramAt, {});
+        space.placeTopLevel(diagram, diagramAt, {});
+        auto* relation = new test::CountingRelation;
+        relation->setFrom(a);
+        relation->setTo(b);
+        ASSERT_TRUE(relation->connect());
+        for (int frame = 1; frame <= 2; ++frame) {
+            drawFrame({1, 1, 0});
+            EXPECT_TRUE(diagram->drawn.empty());
+            EXPECT_EQ(relation->draws, c.draws * frame);
+        }
+    }
+}
+
+// An instance the mouse ray hits outside the view is not drawn in that frame; when it comes
+// into view later without being hit, it is drawn without the highlight. A diagram out of
+// view keeps no lit title-bar box either.
+TEST_F(SpaceFrame, ACulledInstanceKeepsNoHighlightOrHover)
+{
+    TestObject* diagram = addObject(space, ObjectType::ClassDiagram, "D");
+    space.placeTopLevel(diagram, {-300, 0, 0}, {});
+    diagram->instanceAt(0)->closeHover = diagram->instanceAt(0)->maximiseHover = true;
+
+    TestObject* element = addObject(space, ObjectType::UseCase, "U");
+    space.placeTopLevel(element, {150, 0, 0}, {});
+    ObjectInstance* instance = element->instanceAt(0);
+    drawFrame({0.75f, 0, 1}); // about 37 degrees right; the view reaches 22.5
+    ASSERT_EQ(space.pickedInstance(), instance);
+    ASSERT_TRUE(element->drawn.empty());
+
+    instance->position = {0, 0, 0};
+    drawFrame({1, 1, 0});
+    ASSERT_EQ(space.pickedInstance(), nullptr);
+    ASSERT_EQ(element->drawn.size(), 1u);
+    EXPECT_FALSE(element->highlighted);
+    EXPECT_EQ(element->drawnColors[0], instance->color);
+    EXPECT_TRUE(diagram->drawn.empty());
+    EXPECT_FALSE(diagram->instanceAt(0)->closeHover);
+    EXPECT_FALSE(diagram->instanceAt(0)->maximiseHover);
 }
 
 TEST_F(SpaceFrame, UpdateRunsAnimationsThenTheCameraFlight)

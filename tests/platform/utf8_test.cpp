@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/textcodec.h"
 
 namespace talmo::platform {
@@ -61,6 +63,26 @@ TEST(Utf8, CutAtCharacterNeverSplitsASequence)
                           {6, "ab\xC3\xA4"}, {7, text}, {100, text}};
     for (const Case& c : cases)
         EXPECT_EQ(cutAtCharacter(text, c.maxBytes), c.expected) << c.maxBytes;
+}
+
+TEST(Utf8, NulBytesBecomeReplacementCharacters)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"\0"s, "\xEF\xBF\xBD"},
+        {"\0a\0\0b\0"s, "\xEF\xBF\xBD" "a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        {"\xC3\xA4\0\xC3\xB6"s, "\xC3\xA4\xEF\xBF\xBD\xC3\xB6"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        replaceNulBytes(text);
+        EXPECT_EQ(text, c.expected);
+    }
 }
 
 TEST(TextCodec, ConvertsWithIconv)

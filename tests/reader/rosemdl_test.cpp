@@ -174,8 +174,9 @@ TEST_F(RoseMdlTest, ProgressFollowsTheFileAndTheResolution)
     doc.setProgressFactory([&] { return std::make_unique<RecordingProgress>(record); });
     ASSERT_EQ(loadFixture("sequence_two_lifelines.mdl"), 0);
     const std::size_t fileSize = readFile(TALMO_TEST_DATA "/sequence_two_lifelines.mdl").size();
+    // 0.005 per item gives no whole step for this small file: the range is 1, not 0 (a busy bar).
     std::vector<std::string> expected = {"create", "file range " + std::to_string(fileSize), "space range 1",
-                                         "space range 0"};
+                                         "space range 1"};
     // Relations, then the class of object b, then five message copies and five receivers.
     for (int step = 1; step <= 12; ++step)
         expected.push_back("space " + std::to_string(step));

@@ -1,6 +1,10 @@
 #include "engine/modelloader.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "graphics/space.h"
@@ -239,6 +243,90 @@ private:
     std::unordered_map<const Diagram*, IUObject*> m_diagramObjects;
 };
 
+// How much of a file's start is looked at before a reader is chosen.
+constexpr std::size_t fileStartSize = 64 * 1024;
+constexpr std::string_view blanks = " \t\r\n\f\v";
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+
+struct FileStart {
+    std::string head;        // the first fileStartSize bytes
+    bool onlyBlanks = false; // the whole file holds blanks only, after a UTF-8 byte-order mark
+};
+
+// Nothing when the file cannot be read: the readers report that.
+std::optional<FileStart> readFileStart(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    FileStart start;
+    std::string chunk(fileStartSize, '\0');
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    chunk.resize(static_cast<std::size_t>(in.gcount()));
+    start.head = chunk;
+    std::string_view text = start.head;
+    if (text.starts_with(utf8Mark))
+        text.remove_prefix(utf8Mark.size());
+    start.onlyBlanks = text.find_first_not_of(blanks) == std::string_view::npos;
+    // A blank start longer than the head: read on while it stays blank.
+    while (start.onlyBlanks && in) {
+        chunk.resize(fileStartSize);
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        chunk.resize(static_cast<std::size_t>(in.gcount()));
+        start.onlyBlanks = chunk.find_first_not_of(blanks) == std::string::npos;
+    }
+    return start;
+}
+
+// NUL bytes, or more than one byte in 16 a control character that text does not hold.
+bool looksBinary(std::string_view bytes)
+{
+    std::size_t controls = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0)
+            return true;
+        // Ctrl-Z ends old DOS texts; escape starts terminal colours.
+        if (byte < 0x20 && blanks.find(c) == std::string_view::npos && byte != 0x1A && byte != 0x1B)
+            ++controls;
+    }
+    return controls * 16 > bytes.size();
+}
+
+// Why a file holds no model, judged from its start before any reader reads it; nothing when
+// a reader is to judge it. A start like XML, UTF-16 text, or a petal header anywhere in the
+// start sends the file to a reader whatever else it holds, so that a model read only in
+// part is still shown.
+std::optional<LoadResult::NoModel> noModelAtStart(const FileStart& start)
+{
+    if (start.onlyBlanks)
+        return LoadResult::Empty;
+    std::string_view head = start.head;
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
+        return std::nullopt;
+    if (head.starts_with(utf8Mark))
+        head.remove_prefix(utf8Mark.size());
+    const std::size_t first = head.find_first_not_of(blanks);
+    if (first == std::string_view::npos || head[first] == '<' || head.find("(object Petal") != std::string_view::npos)
+        return std::nullopt;
+    if (looksBinary(head))
+        return LoadResult::Binary;
+    return std::nullopt;
+}
+
+std::string noModelReason(LoadResult::NoModel noModel)
+{
+    switch (noModel) {
+    case LoadResult::Empty: return "the file is empty";
+    case LoadResult::Binary: return "the file is binary";
+    case LoadResult::NeitherPetalNorXml: break;
+    }
+    return "the file is neither Rose petal text nor XML";
+}
+
 } // namespace
 
 bool isXmiPath(const std::string& path)
@@ -251,7 +339,16 @@ std::string loadFailureText(const std::string& path, const LoadResult& result)
     if (result.fileMissing)
         return "talmo: " + path + ": cannot open the file";
     if (result.notAModel)
-        return "talmo: " + path + ": not a Rose or XMI model";
+        return "talmo: " + path + ": not a Rose or XMI model (" + noModelReason(result.noModel) + ")";
+    return {};
+}
+
+std::string loadErrorMessage(const std::string& path, const LoadResult& result)
+{
+    if (result.fileMissing)
+        return "File not found.";
+    if (result.notAModel)
+        return path + " is not a Rose or XMI model: " + noModelReason(result.noModel) + ".";
     return {};
 }
 
@@ -261,13 +358,24 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
     const ProgressFactory makeProgress =
         progress ? progress : ProgressFactory([] { return std::make_unique<HeadlessProgressView>(); });
 
-    if (isXmiPath(path)) {
-        result.reader = LoadResult::Xmi;
+    result.reader = isXmiPath(path) ? LoadResult::Xmi : LoadResult::Rose;
+    if (const std::optional<FileStart> start = readFileStart(path)) {
+        if (const std::optional<LoadResult::NoModel> noModel = noModelAtStart(*start)) {
+            result.notAModel = true;
+            result.noModel = *noModel;
+            return result;
+        }
+    }
+
+    if (result.reader == LoadResult::Xmi) {
         const std::unique_ptr<IProgressView> view = makeProgress();
         XmiReader reader(space, strings, *view);
         result.code = reader.load(path);
         result.fileMissing = result.code == XmiReader::FileNotRead;
-        result.notAModel = result.code == XmiReader::NotXml;
+        if (result.code == XmiReader::NotXml) {
+            result.notAModel = true;
+            result.noModel = LoadResult::NeitherPetalNorXml;
+        }
         return result;
     }
 
@@ -279,7 +387,13 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         reader.clear();
         return result;
     }
-    result.notAModel = !reader.hasPetalHeader() && reader.classCount() == 0 && reader.diagramCount() == 0;
+    // Text without a petal header is still a model when records were read from it.
+    if (!reader.hasPetalHeader() && reader.classCount() == 0 && reader.diagramCount() == 0) {
+        result.notAModel = true;
+        result.noModel = LoadResult::NeitherPetalNorXml;
+        reader.clear();
+        return result;
+    }
     RoseBuilder(reader, space, strings, result).build();
     reader.clear();
     return result;

@@ -19,13 +19,20 @@ struct LoadResult {
     int code = 0;
     // The file could not be opened or read at all; the space is left empty.
     bool fileMissing = false;
-    // The file was read but holds no model (no petal header, no XML element).
+    // The file was read but holds no model: empty or only blanks, binary, or text that is
+    // neither Rose petal nor XML (no petal header and no record, or no XML element). The
+    // space is left empty.
     bool notAModel = false;
+    enum NoModel { Empty, Binary, NeitherPetalNorXml };
+    NoModel noModel = Empty; // why, when notAModel is set
     // What the Rose document named but the space could not join: relations with an end
     // missing, views whose classifier has no object, lifelines without a participant.
     int unresolvedRelations = 0;
     int unresolvedViews = 0;
     int unresolvedLifelines = 0;
+
+    // Nothing was loaded: the file is missing or holds no model.
+    bool failed() const { return fileMissing || notAModel; }
 };
 
 // Creates the progress a load reports to (the loading dialog, or a headless one).
@@ -38,6 +45,10 @@ bool isXmiPath(const std::string& path);
 // The one-line message of the command-line tools for a load that failed ("talmo: FILE: ..."),
 // or an empty text when the model was read (in whole or in part).
 std::string loadFailureText(const std::string& path, const LoadResult& result);
+// The text of the window's "File load error" box for a load that failed, or an empty text:
+// "File not found." for a missing file, one naming the file and the reason for a file that
+// holds no model.
+std::string loadErrorMessage(const std::string& path, const LoadResult& result);
 
 // Loads the file into the (empty) space, interning its texts in the pool.
 LoadResult loadModel(const std::string& path, Space& space, StringList& strings,

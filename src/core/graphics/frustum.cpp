@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace talmo {
@@ -48,8 +49,28 @@ Frustum Frustum::fromCurrentMatrices()
 bool Frustum::mayShow(const Vector3& centre, float radius) const
 {
     for (const Plane& plane : m_planes)
-        if (plane.a * centre.x + plane.b * centre.y + plane.c * centre.z + plane.d < -radius)
+        if (plane.distanceTo(centre) < -radius)
             return false;
+    return true;
+}
+
+bool Frustum::mayShowSegment(const Vector3& from, const Vector3& to, float radius) const
+{
+    // Clips the segment (0 at from, 1 at to) against each plane moved out by the radius;
+    // a part left over may show.
+    float enter = 0.0f, leave = 1.0f;
+    for (const Plane& plane : m_planes) {
+        const float atFrom = plane.distanceTo(from) + radius;
+        const float atTo = plane.distanceTo(to) + radius;
+        if (atFrom < 0.0f && atTo < 0.0f)
+            return false;
+        if (atFrom < 0.0f)
+            enter = std::max(enter, atFrom / (atFrom - atTo));
+        else if (atTo < 0.0f)
+            leave = std::min(leave, atFrom / (atFrom - atTo));
+        if (enter > leave)
+            return false;
+    }
     return true;
 }
 

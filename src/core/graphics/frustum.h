@@ -17,10 +17,13 @@ public:
 
     // Whether any part of the sphere may be in view.
     bool mayShow(const Vector3& centre, float radius) const;
+    // Whether any part of the segment, thickened by the radius, may be in view.
+    bool mayShowSegment(const Vector3& from, const Vector3& to, float radius) const;
 
 private:
     struct Plane {
         float a, b, c, d; // a*x + b*y + c*z + d >= 0 inside, with (a, b, c) of unit length
+        float distanceTo(const Vector3& p) const { return a * p.x + b * p.y + c * p.z + d; }
     };
     std::array<Plane, 6> m_planes;
 };

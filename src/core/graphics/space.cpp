@@ -221,10 +221,19 @@ void Space::drawScene()
         }
         if (!instance->visible)
             continue;
-        // What cannot show on screen is not drawn; the other end draws a relation then.
-        if (!mayShow(frustum, instance))
-            continue;
         IUObject* owner = instance->owner;
+        if (!mayShow(frustum, instance)) {
+            // What cannot show on screen is not drawn, and keeps no highlight or hover for a
+            // later frame. Its relations that cross the view are drawn from here unless the
+            // other end drew them already; then it counts as drawn, so that they are not
+            // drawn twice.
+            instance->picked = 0;
+            instance->closeHover = instance->maximiseHover = instance->minimiseHover = false;
+            owner->applyInstance(instance);
+            owner->drawRelationsCrossing(frustum);
+            instance->drawnThisFrame = 1;
+            continue;
+        }
         owner->applyInstance(instance);
         owner->highlighted = instance->picked != 0;
         owner->draw();

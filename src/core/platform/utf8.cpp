@@ -81,4 +81,21 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+void replaceNulBytes(std::string& text)
+{
+    std::size_t nul = text.find('\0');
+    if (nul == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(text.size() + 8);
+    std::size_t start = 0;
+    for (; nul != std::string::npos; nul = text.find('\0', start)) {
+        out.append(text, start, nul - start);
+        appendUtf8(out, replacementCharacter);
+        start = nul + 1;
+    }
+    out.append(text, start, std::string::npos);
+    text = std::move(out);
+}
+
 } // namespace talmo::platform

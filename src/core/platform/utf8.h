@@ -21,4 +21,7 @@ std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes);
 // Appends the UTF-8 form of a code point (U+FFFD for one that cannot be encoded).
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Replaces every NUL byte by U+FFFD: the texts are kept as C strings, which a NUL would cut.
+void replaceNulBytes(std::string& text);
+
 } // namespace talmo::platform

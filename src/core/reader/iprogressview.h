@@ -3,6 +3,7 @@
 // TiedostonAvaus.log. The window's loading dialog and the headless loads implement it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,23 @@ public:
     IProgressView(const IProgressView&) = delete;
     IProgressView& operator=(const IProgressView&) = delete;
 
-    // The file bar: range 0..n, position 0.
+    // The bars keep 16-bit ranges and positions.
+    static constexpr long barLimit = 65535;
+
+    // The file bar: range 0..n, position 0; n and positions within barLimit.
     virtual void SetFileRange(long n) = 0;
     virtual void SetFilePos(long position) = 0;
-    // The space bar: range 0..n, position 0.
+    // The space bar: range 0..n, position 0; n and positions within barLimit.
     virtual void SetSpaceRange(long n) = 0;
     virtual void SetSpacePos(long position) = 0;
+
+    // What the readers call: a count of any size (bytes, items), scaled into the bars so that
+    // a range is 1 to barLimit (0 would be a busy bar) and a position at most barLimit. A
+    // position past the total shows the bar full.
+    void setFileTotal(std::uint64_t total);
+    void setFileDone(std::uint64_t done);
+    void setSpaceTotal(std::uint64_t total);
+    void setSpaceDone(std::uint64_t done);
     // Writes the text to the loading log, then shows it.
     void SetStatusText(std::string_view text);
 
@@ -40,6 +52,8 @@ protected:
 
 private:
     ActionLog m_log;
+    std::uint64_t m_fileDivisor = 1;
+    std::uint64_t m_spaceDivisor = 1;
 };
 
 } // namespace talmo

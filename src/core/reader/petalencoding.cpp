@@ -92,6 +92,13 @@ bool PetalEncoding::isValidUtf8(std::string_view text)
 
 std::string PetalEncoding::toUtf8(std::string_view text)
 {
+    std::string out = decoded(text);
+    platform::replaceNulBytes(out);
+    return out;
+}
+
+std::string PetalEncoding::decoded(std::string_view text)
+{
     if (isValidUtf8(text)) {
         if (text.starts_with("\xEF\xBB\xBF"))
             text.remove_prefix(3);

@@ -17,7 +17,11 @@ public:
     // The text in UTF-8. A text that is valid UTF-8 already stays as it is (without a
     // byte-order mark); any other is converted from the header's character set. A line
     // that is not valid in that set is read as Windows-1252, or byte for byte as Latin-1.
+    // A NUL byte reads as U+FFFD.
     static std::string toUtf8(std::string_view text);
+
+private:
+    static std::string decoded(std::string_view text);
 };
 
 } // namespace talmo

@@ -104,14 +104,14 @@ int RoseMdl::load(const char* name, const char* path)
     const std::string text = PetalEncoding::toUtf8(raw);
     raw = std::string(); // the decoded text replaces it
     if (progress) {
-        progress->SetFileRange(static_cast<long>(text.size()));
-        progress->SetSpaceRange(1);
+        progress->setFileTotal(text.size());
+        progress->setSpaceTotal(1);
     }
 
     m_petal.clear();
     const PetalScanner::Result scan = PetalScanner::scan(text, m_petal, strings(), [&progress](std::size_t position) {
         if (progress)
-            progress->SetFilePos(static_cast<long>(position));
+            progress->setFileDone(position);
     });
     m_itemCount = scan.itemCount;
     const RoseMdlNode* header = m_petal.root()->firstChild;
@@ -121,7 +121,7 @@ int RoseMdl::load(const char* name, const char* path)
     if (result == Loaded && scan.tooDeep)
         result = NestingTooDeep;
     if (progress)
-        progress->SetSpaceRange(static_cast<long>(static_cast<double>(m_itemCount) * 0.005));
+        progress->setSpaceTotal(static_cast<std::uint64_t>(static_cast<double>(m_itemCount) * 0.005));
     resolve(progress.get());
     return result;
 }
@@ -154,11 +154,11 @@ int RoseMdl::walk()
 
 void RoseMdl::resolve(IProgressView* progress)
 {
-    long steps = 0;
+    std::uint64_t steps = 0;
     auto step = [&]() {
         ++steps;
         if (progress)
-            progress->SetSpacePos(steps);
+            progress->setSpaceDone(steps);
     };
 
     resolveRelations();

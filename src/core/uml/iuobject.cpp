@@ -8,6 +8,7 @@
 
 #include "actionlog/actionlog.h"
 #include "graphics/camera.h"
+#include "graphics/frustum.h"
 #include "graphics/graphics.h"
 #include "graphics/qtree.h"
 #include "graphics/space.h"
@@ -17,6 +18,9 @@
 namespace talmo {
 
 namespace {
+
+// How far the labels along a relation's rod may reach from it.
+constexpr float rodLabelReach = 20.0f;
 
 } // namespace
 
@@ -53,7 +57,12 @@ void IUObject::draw()
     }
 }
 
-void IUObject::drawRelations()
+void IUObject::drawRelationsCrossing(const Frustum& view)
+{
+    drawRelations(&view);
+}
+
+void IUObject::drawRelations(const Frustum* view)
 {
     // Relations join appearances on the same diagram instance; members, diagrams and
     // appearances on sequence diagrams draw none.
@@ -69,6 +78,8 @@ void IUObject::drawRelations()
             other->position = candidate->position;
             other->scale = candidate->scale;
             if (candidate == parentInstance)
+                continue;
+            if (view && !view->mayShowSegment(position, candidate->position, rodLabelReach))
                 continue;
             if (parentInstance && parentInstance == candidate->parent &&
                 parentInstance->owner->type() != ObjectType::SequenceDiagram && drawsRelations)

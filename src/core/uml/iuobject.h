@@ -13,6 +13,7 @@
 
 namespace talmo {
 
+class Frustum;
 class IURelation;
 class QTree;
 class Space;
@@ -25,6 +26,9 @@ public:
     // The common prologue of every kind's draw: relations on the same diagram instance,
     // lines between instances, highlight and opacity.
     void draw() override;
+    // For the loaded appearance when it is not drawn: the relations draw would draw whose
+    // rods cross the view.
+    void drawRelationsCrossing(const Frustum& view);
     // The disc test: the ray meets the object's plane within 0.375 * size * scale * sqrt(2).
     bool pick(const Vector3& ray) override;
     // Removes every relation, the child links and the instances; the children stay.
@@ -123,7 +127,9 @@ protected:
     void drawHitMarker(const Vector3& point, bool rotated, float radius) const;
     // The first instance whose parent is the given one; with none, the first top-level instance.
     ObjectInstance* instanceBelow(const ObjectInstance* parent) const;
-    void drawRelations();
+    // Relations to the appearances not drawn in this frame yet; with a view, only the rods
+    // that cross it.
+    void drawRelations(const Frustum* view = nullptr);
     void drawLines();
 
     std::vector<IURelation*> m_relations;                   // shared with the other ends; newest last

@@ -23,7 +23,7 @@ struct ObjectInstance {
     bool busy = false;          // a move animation runs on it
     bool subDiagramsOpen = false; // use cases
     int picked = 0;         // the mouse ray hit it in this frame
-    int drawnThisFrame = 0; // drawn in this frame already
+    int drawnThisFrame = 0; // drawn in this frame already (or culled, its relations drawn)
     Color color;
     Color bodyColor;
     const char* label = nullptr; // per-appearance label; not owned

@@ -1,6 +1,7 @@
 #include "reader/xmi/xmiencoding.h"
 
 #include "platform/textcodec.h"
+#include "platform/utf8.h"
 #include "reader/xmi/xmitagreader.h"
 
 namespace talmo {
@@ -37,6 +38,55 @@ std::string fromSingleByte(std::string_view bytes)
     return out;
 }
 
+// UTF-16 after its byte-order mark, read unit by unit: a lone surrogate, and an odd byte at
+// the end, read as U+FFFD, where iconv gives up on the whole text.
+std::string fromUtf16(std::string_view bytes)
+{
+    const bool little = bytes.starts_with("\xFF\xFE");
+    std::string out;
+    out.reserve(bytes.size());
+    auto unitAt = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(little ? first | second << 8 : first << 8 | second);
+    };
+    std::size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                platform::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        platform::appendUtf8(out, unit); // a lone surrogate gives U+FFFD
+    }
+    if (i < bytes.size())
+        platform::appendUtf8(out, platform::replacementCharacter);
+    return out;
+}
+
+std::string decoded(std::string_view bytes)
+{
+    std::string out;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        // iconv reads the mark and drops it.
+        if (platform::convertToUtf8(bytes, "UTF-16", out))
+            return out;
+        return fromUtf16(bytes);
+    }
+    if (bytes.starts_with(utf8Mark))
+        bytes.remove_prefix(utf8Mark.size());
+
+    const std::string name = XmiEncoding::declared(bytes);
+    if (!isUtf8Name(name) && !isWideName(name) && platform::convertToUtf8(bytes, name.c_str(), out))
+        return out;
+    if (XmiEncoding::isValidUtf8(bytes))
+        return std::string(bytes);
+    return fromSingleByte(bytes);
+}
+
 } // namespace
 
 bool XmiEncoding::isValidUtf8(std::string_view text)
@@ -68,22 +118,9 @@ std::string XmiEncoding::declared(std::string_view text)
 
 std::string XmiEncoding::toUtf8(std::string_view bytes)
 {
-    std::string out;
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        // iconv reads the mark and drops it.
-        if (platform::convertToUtf8(bytes, "UTF-16", out))
-            return out;
-        return fromSingleByte(bytes);
-    }
-    if (bytes.starts_with(utf8Mark))
-        bytes.remove_prefix(utf8Mark.size());
-
-    const std::string name = declared(bytes);
-    if (!isUtf8Name(name) && !isWideName(name) && platform::convertToUtf8(bytes, name.c_str(), out))
-        return out;
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
-    return fromSingleByte(bytes);
+    std::string out = decoded(bytes);
+    platform::replaceNulBytes(out);
+    return out;
 }
 
 } // namespace talmo

@@ -88,13 +88,13 @@ int XmiReader::loadText(std::string_view bytes)
     m_errorOffset = 0;
     // The file bar follows the decoded text, which is what the tags are read from.
     const std::string text = XmiEncoding::toUtf8(bytes);
-    m_progress.SetFileRange(static_cast<long>(text.size()));
-    m_progress.SetSpaceRange(1);
+    m_progress.setFileTotal(text.size());
+    m_progress.setSpaceTotal(1);
     m_progress.SetStatusText("Loading a file...");
 
     // Reading first counts the elements, so that building the space can show its progress.
     walk(text, false);
-    m_progress.SetSpaceRange(static_cast<long>(m_elementCount));
+    m_progress.setSpaceTotal(m_elementCount);
     const int result = walk(text, true);
     m_space.arrangeDiagrams();
     return result;
@@ -116,7 +116,7 @@ int XmiReader::walk(std::string_view text, bool map)
 
     while (!rootClosed && (status = reader.next(tag)) == XmiTagReader::TagRead) {
         if (!map)
-            m_progress.SetFilePos(static_cast<long>(reader.position()));
+            m_progress.setFileDone(reader.position());
         if (tag.kind == XmiTag::End) {
             // An end tag closes the innermost open element, whatever its name; one with no
             // element open is ignored.
@@ -129,7 +129,7 @@ int XmiReader::walk(std::string_view text, bool map)
         ++elements;
         XmiElement element;
         if (mapping) {
-            m_progress.SetSpacePos(static_cast<long>(elements));
+            m_progress.setSpaceDone(elements);
             mapping->map(tag, open, element);
         }
         if (tag.kind == XmiTag::Start)

@@ -1,0 +1,144 @@
+// The shared corpus of real models through the whole loading, reader and space building:
+// every file gives a model, the classifiers the reader found become objects, the diagrams
+// stand in the space, and no diagram appears inside one of its own appearances (real files
+// have sub-diagrams whose lifelines show their own owner).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/modelloader.h"
+#include "graphics/space.h"
+#include "platform/logdirectory.h"
+#include "reader/rosemdl.h"
+#include "reader/stringlist.h"
+#include "support/tempdir.h"
+#include "uml/iuobject.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path corpus(TALMO_CORPUS);
+
+std::vector<std::string> corpusFiles(const char* folder)
+{
+    std::vector<std::string> files;
+    if (!fs::exists(corpus / folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus / folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool isClassifier(int type)
+{
+    return type == ObjectType::Class || type == ObjectType::UseCase || type == ObjectType::Actor;
+}
+
+struct Built {
+    std::size_t classifiers = 0;
+    std::size_t diagrams = 0;
+    std::size_t placedDiagrams = 0;
+};
+
+// Counts what the space holds and checks every appearance: a finite place, and for a
+// diagram (or package) no appearance of its own above it, which would nest without end.
+Built inspect(const Space& space)
+{
+    Built built;
+    for (const SpaceEntry& entry : space.entries()) {
+        const IUObject* object = entry.object->asObject();
+        if (!object)
+            continue;
+        const int type = object->type();
+        if (isClassifier(type))
+            ++built.classifiers;
+        if (isDiagramType(type)) {
+            ++built.diagrams;
+            if (space.isPlaced(object)) {
+                ++built.placedDiagrams;
+                EXPECT_GT(object->instanceCount(), 0u) << object->name();
+            }
+        }
+        for (const ObjectInstance* instance : object->instances()) {
+            EXPECT_TRUE(std::isfinite(instance->position.x) && std::isfinite(instance->position.y) &&
+                        std::isfinite(instance->position.z));
+            if (isDiagramType(type)) {
+                EXPECT_FALSE(IUObject::appearsAbove(instance->parent, object))
+                    << (object->name() ? object->name() : "") << " appears inside its own appearance";
+            }
+        }
+    }
+    return built;
+}
+
+class CorpusLoading : public testing::Test {
+protected:
+    CorpusLoading() { platform::setLogDirectory(logDir.path().string()); }
+    ~CorpusLoading() override { platform::setLogDirectory(""); }
+
+    test::TempDir logDir;
+};
+
+TEST_F(CorpusLoading, EveryRoseFileBuildsWhatItsReaderFinds)
+{
+    const std::vector<std::string> files = corpusFiles("mdl");
+    if (files.empty())
+        GTEST_SKIP() << "no corpus at " << corpus;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::size_t classes = 0, diagrams = 0;
+        {
+            StringList strings;
+            RoseMdl reader(strings);
+            reader.load(nullptr, file.c_str());
+            classes = reader.classCount();
+            diagrams = reader.diagramCount();
+        }
+        Space space;
+        StringList strings;
+        const LoadResult result = loadModel(file, space, strings);
+        EXPECT_EQ(result.reader, LoadResult::Rose);
+        EXPECT_FALSE(result.failed()) << loadFailureText(file, result);
+        const Built built = inspect(space);
+        EXPECT_EQ(built.classifiers, classes);
+        EXPECT_LE(built.diagrams, diagrams); // state, activity and other diagrams are not built
+        if (built.diagrams > 0) {
+            EXPECT_GT(built.placedDiagrams, 0u);
+        }
+        space.clear();
+    }
+}
+
+TEST_F(CorpusLoading, EveryXmiFileLoads)
+{
+    const std::vector<std::string> files = corpusFiles("xmi");
+    if (files.empty())
+        GTEST_SKIP() << "no corpus at " << corpus;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Space space;
+        StringList strings;
+        const LoadResult result = loadModel(file, space, strings);
+        EXPECT_EQ(result.reader, LoadResult::Xmi);
+        EXPECT_FALSE(result.failed()) << loadFailureText(file, result);
+        EXPECT_EQ(result.code, 0);
+        const Built built = inspect(space);
+        // XMI 1.0 files name their elements otherwise (Foundation.Core.Class) and give none.
+        if (test::readFile(file).find("<UML:Class ") != std::string::npos) {
+            EXPECT_GT(built.classifiers, 0u);
+        }
+        space.clear();
+    }
+}
+
+} // namespace
+} // namespace talmo
