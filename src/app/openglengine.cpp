@@ -138,9 +138,11 @@ void COpenGLEngine::LoadModel(const QString& path)
                                                       [] { return std::make_unique<CProgressView>(); });
     // Whatever came of the file, the camera is held at home for the warm-up again.
     m_scene->restartWarmUp();
-    if (result.fileMissing) {
+    // A missing file, or one that holds no model, is said so; the space stays empty.
+    if (result.failed()) {
         m_scene->strings().clear();
-        talmo::platform::showMessageBox("File load error", "File not found.", talmo::platform::MessageIcon::Information);
+        talmo::platform::showMessageBox("File load error", talmo::loadErrorMessage(path.toStdString(), result),
+                                        talmo::platform::MessageIcon::Information);
         return;
     }
     emit modelLoaded(path);

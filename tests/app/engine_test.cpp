@@ -244,6 +244,34 @@ private slots:
         QVERIFY(m_frame->view()->frameLoopRunning());
     }
 
+    void fileWithoutAModelSaysSo()
+    {
+        // Empty, binary, and text that is neither petal nor XML: the box names the file.
+        const std::string empty = m_logDir->file("empty.mdl"), binary = m_logDir->file("picture.xmi"),
+                          prose = m_logDir->file("notes.mdl");
+        talmo::test::writeFile(empty, "");
+        talmo::test::writeFile(binary, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
+        talmo::test::writeFile(prose, "Shopping list: milk, bread.\n");
+        COpenGLEngine* view = m_frame->view();
+        for (const std::string& file : {empty, binary, prose}) {
+            view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+            QStringList messages;
+            talmo::platform::setMessageBoxHandler(
+                [&](const std::string& caption, const std::string& text, talmo::platform::MessageIcon) {
+                    messages << QString::fromStdString(caption + ": " + text);
+                });
+            view->openFile(QString::fromStdString(file));
+            talmo::platform::setMessageBoxHandler({});
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages.first().startsWith(QStringLiteral("File load error: ")) &&
+                         messages.first().contains(QString::fromStdString(file)),
+                     qPrintable(messages.first()));
+            QVERIFY(view->scene().space().entries().empty());
+            QCOMPARE(m_frame->tree()->topLevelItemCount(), 0);
+            QVERIFY(view->frameLoopRunning());
+        }
+    }
+
     void keysMoveTheCameraAndAreLogged()
     {
         COpenGLEngine* view = m_frame->view();
