@@ -56,8 +56,12 @@ void COpenGLView::releaseOnce()
 
 void COpenGLView::initializeGL()
 {
-    // Without a usable context the view stays empty; input and File Open then do nothing.
-    if (!context() || !context()->isValid() || m_glFailed) {
+    // Without a usable context the view stays empty; input and File Open then do nothing. A
+    // core-profile context has no display lists or fixed-function drawing: the scene cannot
+    // be drawn in it.
+    const bool usable = context() && context()->isValid() &&
+                        context()->format().profile() != QSurfaceFormat::CoreProfile;
+    if (!usable || m_glFailed) {
         if (!m_glFailed)
             talmo::platform::showMessageBox("ERROR", "Can't Create A GL Rendering Context.",
                                             talmo::platform::MessageIcon::Warning);

@@ -601,6 +601,48 @@ private slots:
         view->scene().OnDrawLines();
     }
 
+    // Without a usable GL context the scene is never set up; input, commands and loading must
+    // then do nothing harmful.
+    void withoutAUsableGlContextNothingHarmfulHappens()
+    {
+        m_frame.reset();
+        QStringList messages;
+        talmo::platform::setMessageBoxHandler(
+            [&](const std::string& caption, const std::string& text, talmo::platform::MessageIcon) {
+                messages << QString::fromStdString(caption + ": " + text);
+            });
+        auto frame = std::make_unique<CMainFrame>();
+        // A core-profile context cannot draw the scene.
+        QSurfaceFormat core = frame->view()->format();
+        core.setVersion(3, 3);
+        core.setProfile(QSurfaceFormat::CoreProfile);
+        frame->view()->setFormat(core);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTest::qWait(300);
+        COpenGLEngine* view = frame->view();
+        QVERIFY(!view->scene().sceneReady());
+        QCOMPARE(messages, QStringList{QStringLiteral("ERROR: Can't Create A GL Rendering Context.")});
+
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QVERIFY(view->scene().space().entries().empty());
+        QTest::keyClick(view, Qt::Key_Up);
+        pointAt(view, QPoint(50, 50));
+        doubleClick(view, Qt::LeftButton, QPoint(50, 50));
+        doubleClick(view, Qt::RightButton, QPoint(50, 50));
+        QTest::mouseClick(view, Qt::RightButton, {}, QPoint(50, 50));
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        for (const int command : {commands::FatherChildLines, commands::DrawAllLines, commands::HideAllLines})
+            frame->commandAction(command)->trigger();
+        QTimer::singleShot(300, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        view->OnFileOpen();
+        frame.reset();
+        talmo::platform::setMessageBoxHandler({});
+    }
+
 private:
     std::unique_ptr<talmo::test::TempDir> m_logDir;
     std::unique_ptr<CMainFrame> m_frame;
