@@ -318,6 +318,50 @@ TEST_F(SubDiagrams, ClosingTheLargeOnePromotesASmallSibling)
     EXPECT_EQ(entries.back(), "Sub<luokkakaavio> - sulje - hiiren komento");
 }
 
+// A maximise click on a small sub-diagram only swaps it into the large place: it is not
+// maximised, so it can be closed, and the next maximise and restore move the diagram tree
+// by 25 up and back.
+TEST_F(SubDiagrams, MaximiseOnASmallOneSwapsItIntoTheLargePlace)
+{
+    first->handleCommand(instanceOf(first), Command::Show, &space, CommandSource::Mouse);
+    settle();
+    ObjectInstance* large = instanceOf(subs[4]);
+    ObjectInstance* small = instanceOf(subs[3]);
+    const Vector3 largePlace = large->position, smallPlace = small->position;
+    auto click = [&](ObjectInstance* instance, bool close) {
+        instance->closeHover = close;
+        instance->maximiseHover = !close;
+        instance->owner->handleCommand(instance, Command::Show, &space, CommandSource::Mouse);
+        settle();
+    };
+
+    click(small, false);
+    EXPECT_FALSE(small->maximised);
+    EXPECT_FALSE(small->minimised);
+    EXPECT_FLOAT_EQ(small->scale, 1.0f);
+    expectNear(small->position, largePlace);
+    EXPECT_TRUE(large->minimised);
+    EXPECT_FALSE(large->maximised);
+    EXPECT_FLOAT_EQ(large->scale, 0.25f);
+    expectNear(large->position, smallPlace);
+    expectNear(top->position, {0, 40, 0});
+
+    click(small, false);
+    EXPECT_TRUE(small->maximised);
+    expectNear(top->position, {0, 65, 0});
+    click(small, false);
+    EXPECT_FALSE(small->maximised);
+    expectNear(top->position, {0, 40, 0});
+
+    // Closing it brings the other small one to the large place.
+    click(small, true);
+    EXPECT_FALSE(small->visible);
+    EXPECT_FALSE(large->minimised);
+    expectNear(large->position, largePlace);
+    const auto entries = log();
+    EXPECT_EQ(entries.back(), "Sub<luokkakaavio> - sulje - hiiren komento");
+}
+
 TEST_F(SubDiagrams, CloseOnATopLevelDiagramDoesNothing)
 {
     top->closeHover = true;
