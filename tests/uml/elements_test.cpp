@@ -362,6 +362,35 @@ TEST_F(SubDiagrams, MaximiseOnASmallOneSwapsItIntoTheLargePlace)
     EXPECT_EQ(entries.back(), "Sub<luokkakaavio> - sulje - hiiren komento");
 }
 
+// Eleven sub-diagrams: ten small ones on three rows (q = 3), of five, four and one.
+TEST_F(Elements, ElevenSubDiagramsOpenInRowsOfFiveFourAndOne)
+{
+    auto* diagram = make<UODUseCase>(space, "Main");
+    auto* useCase = make<UOUseCase>(space, "Tilaa");
+    space.attach(useCase, diagram, {}, {});
+    std::vector<UODClass*> subs;
+    for (int i = 0; i < 11; ++i) {
+        subs.push_back(make<UODClass>(space, "Sub"));
+        space.attach(subs.back(), useCase, {0, -10, 0}, {});
+    }
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    useCase->handleCommand(useCase->instanceAt(0), Command::Show, &space, CommandSource::Mouse);
+    settle();
+    // Cells at x = (56 i - 28 (w - 1)) / 4 with w = 4 on the first row and 3 after, z = -39
+    // per row (q = 3), y = -15 below the diagram, which rose by 40.
+    const float rows[3][5] = {{-21, -7, 7, 21, 35}, {-14, 0, 14, 28}, {-14}};
+    const int lengths[3] = {5, 4, 1};
+    int n = 9; // the first opened (subs[10]) is the large one; the others in link order
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i < lengths[row]; ++i, --n) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << i);
+            ObjectInstance* small = subs[static_cast<std::size_t>(n)]->instanceAt(0);
+            EXPECT_TRUE(small->minimised);
+            expectNear(small->position, {rows[row][i], 25, -39.0f * static_cast<float>(row)});
+        }
+    }
+}
+
 TEST_F(SubDiagrams, CloseOnATopLevelDiagramDoesNothing)
 {
     top->closeHover = true;
