@@ -126,6 +126,36 @@ TEST_F(ModelLoading, InteractionsHangBelowTheirOwnerWithLifelinesAndMessages)
         EXPECT_STREQ(message->text, "open( )");
 }
 
+// A class that owns a collaboration it takes part in stands inside its own sub-diagram,
+// heading its lifeline, so that its calls start from it; that appearance holds no second
+// copy of the sub-diagram.
+TEST_F(ModelLoading, AClassHeadsItsLifelineInItsOwnInteraction)
+{
+    const LoadResult result = load("class_in_its_own_collaboration.mdl");
+    EXPECT_EQ(result.unresolvedLifelines, 0);
+    IUObject* shop = object("Shop", ObjectType::Class);
+    auto* sequence = dynamic_cast<UODSequence*>(object("Selling", ObjectType::SequenceDiagram));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->instanceCount(), 1u);
+    ObjectInstance* below = sequence->instanceAt(0);
+    ASSERT_NE(below->parent, nullptr);
+    EXPECT_EQ(below->parent->owner, shop);
+    ObjectInstance* head = shop->findInstance(below);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(sequence->findInstance(head), nullptr);
+    EXPECT_EQ(shop->instanceCount(), 2u);
+
+    const SequenceLifeline& k = *sequence->lifelines()[1];
+    ASSERT_EQ(k.messages.size(), 1u);
+    const SequenceMessage* caller = k.messages[0]->caller;
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->receiver->participant(), shop);
+    // The head shows the lifeline's object name.
+    sequence->updateInstance(below);
+    EXPECT_STREQ(head->label, "s");
+}
+
 TEST_F(ModelLoading, MissingFileThenALoadThatWorks)
 {
     const LoadResult missing = load("no_such_model.mdl");
