@@ -34,7 +34,7 @@ bool IUObject::nestsInItself(const ObjectInstance* parent, const IUObject* child
         return false;
     // Every path down the tree then meets each diagram at most once, and an element again
     // only directly on one of those diagrams, so the nesting ends.
-    return isDiagramType(child->type()) || !parent || !isDiagramType(parent->owner->type());
+    return isDiagramType(child->type()) || !isDiagramType(parent->owner->type());
 }
 
 IUObject::IUObject() = default;
