@@ -109,7 +109,9 @@ TEST_F(CorpusLoading, EveryRoseFileBuildsWhatItsReaderFinds)
         EXPECT_EQ(result.reader, LoadResult::Rose);
         EXPECT_FALSE(result.failed()) << loadFailureText(file, result);
         const Built built = inspect(space);
-        EXPECT_EQ(built.classifiers, classes);
+        // Every classifier the reader found is built; a lifeline whose object names no class
+        // adds a class of its own.
+        EXPECT_GE(built.classifiers, classes);
         EXPECT_LE(built.diagrams, diagrams); // state, activity and other diagrams are not built
         if (built.diagrams > 0) {
             EXPECT_GT(built.placedDiagrams, 0u);

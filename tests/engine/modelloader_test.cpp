@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -284,6 +285,92 @@ TEST_F(ModelLoading, LoadingBarsScaleAnyFileSizeIntoSixteenBits)
                 EXPECT_LE(position, barLimit);
             }
         }
+    }
+}
+
+// A Rose destruction marker reaches the lifeline; an object that names no class keeps its
+// lifeline, headed by a class of its own named after the object, and takes part in messages.
+TEST_F(ModelLoading, LifelinesKeepTheirDestructionAndObjectsWithoutAClass)
+{
+    const LoadResult result = load("lifeline_destroyed_and_without_class.mdl");
+    EXPECT_EQ(result.unresolvedLifelines, 0);
+    auto* sequence = dynamic_cast<UODSequence*>(object("Buying", ObjectType::SequenceDiagram));
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->lifelines().size(), 2u);
+    const SequenceLifeline& a = *sequence->lifelines()[0];
+    const SequenceLifeline& till = *sequence->lifelines()[1];
+    EXPECT_FALSE(a.destroyed);
+    EXPECT_TRUE(till.destroyed);
+    EXPECT_STREQ(till.name, "till");
+    ASSERT_EQ(till.participant()->type(), ObjectType::Class);
+    EXPECT_STREQ(till.participant()->name(), "till");
+    EXPECT_EQ(till.participant(), object("till", ObjectType::Class));
+    ASSERT_EQ(till.messages.size(), 1u);
+    EXPECT_STREQ(till.messages[0]->text, "pay( )");
+    EXPECT_EQ(till.messages[0]->caller->receiver, &a);
+    // It heads its lifeline where the diagram hangs below the use case.
+    ASSERT_EQ(sequence->instanceCount(), 1u);
+    EXPECT_NE(till.participant()->findInstance(sequence->instanceAt(0)), nullptr);
+}
+
+// A class that owns a collaboration it takes part in stands inside its own sub-diagram,
+// heading its lifeline, so that its calls start from it; that appearance holds no second
+// copy of the sub-diagram.
+TEST_F(ModelLoading, AClassHeadsItsLifelineInItsOwnInteraction)
+{
+    const LoadResult result = load("class_in_its_own_collaboration.mdl");
+    EXPECT_EQ(result.unresolvedLifelines, 0);
+    IUObject* shop = object("Shop", ObjectType::Class);
+    auto* sequence = dynamic_cast<UODSequence*>(object("Selling", ObjectType::SequenceDiagram));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->instanceCount(), 1u);
+    ObjectInstance* below = sequence->instanceAt(0);
+    ASSERT_NE(below->parent, nullptr);
+    EXPECT_EQ(below->parent->owner, shop);
+    ObjectInstance* head = shop->findInstance(below);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(sequence->findInstance(head), nullptr);
+    EXPECT_EQ(shop->instanceCount(), 2u);
+
+    const SequenceLifeline& k = *sequence->lifelines()[1];
+    ASSERT_EQ(k.messages.size(), 1u);
+    const SequenceMessage* caller = k.messages[0]->caller;
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->receiver->participant(), shop);
+    // The head shows the lifeline's object name.
+    sequence->updateInstance(below);
+    EXPECT_STREQ(head->label, "s");
+}
+
+// Real models whose lifelines show objects that name no class: every lifeline is kept.
+TEST_F(ModelLoading, CorpusLifelinesOfObjectsWithoutAClass)
+{
+    struct Case {
+        const char* file;
+        std::size_t lifelines;
+    };
+    const Case cases[] = {
+        {"Momerhussain_SELabs_ATMseq.mdl", 4},
+        {"nivesns_mini-game-bubbles_design.mdl", 18},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        const std::string path = std::string(TALMO_CORPUS "/mdl/") + k.file;
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "no corpus file " << path;
+        space.clear();
+        strings.clear();
+        const LoadResult result = loadModel(path, space, strings);
+        EXPECT_EQ(result.unresolvedLifelines, 0);
+        std::size_t lifelines = 0;
+        for (const SpaceEntry& entry : space.entries())
+            if (const auto* sequence = dynamic_cast<const UODSequence*>(entry.object.get()))
+                for (const auto& lifeline : sequence->lifelines()) {
+                    ++lifelines;
+                    EXPECT_NE(lifeline->participant()->name(), nullptr);
+                }
+        EXPECT_EQ(lifelines, k.lifelines);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <GL/osmesa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace talmo::test {
 
 OsMesaContext::OsMesaContext(int width, int height)
@@ -43,11 +45,24 @@ const std::vector<std::uint8_t>& OsMesaContext::pixels() const
 
 void OsMesaContext::useObjectSpace(float extent)
 {
-    m_extent = extent;
+    useOrtho(0, 0, extent, extent);
+}
+
+void OsMesaContext::useObjectWindow(float x, float y, float halfSize)
+{
+    useOrtho(x, y, halfSize, 100.0f);
+}
+
+void OsMesaContext::useOrtho(float x, float y, float halfSize, float depth)
+{
+    m_extent = halfSize;
+    m_centreX = x;
+    m_centreY = y;
+    m_depth = depth;
     glViewport(0, 0, m_width, m_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-extent, extent, -extent, extent, -extent, extent);
+    glOrtho(x - halfSize, x + halfSize, y - halfSize, y + halfSize, -depth, depth);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -55,8 +70,16 @@ void OsMesaContext::useObjectSpace(float extent)
 FeedbackVertex OsMesaContext::toObject(const FeedbackVertex& window) const
 {
     const float e = m_extent;
-    return {window.x / static_cast<float>(m_width) * 2 * e - e,
-            window.y / static_cast<float>(m_height) * 2 * e - e, e - window.z * 2 * e};
+    return {m_centreX + window.x / static_cast<float>(m_width) * 2 * e - e,
+            m_centreY + window.y / static_cast<float>(m_height) * 2 * e - e, m_depth - window.z * 2 * m_depth};
+}
+
+std::array<std::uint8_t, 4> OsMesaContext::pixelAt(float x, float y) const
+{
+    const float e = m_extent;
+    const int column = static_cast<int>((x - m_centreX + e) / (2 * e) * static_cast<float>(m_width));
+    const int row = static_cast<int>((y - m_centreY + e) / (2 * e) * static_cast<float>(m_height));
+    return pixel(std::clamp(column, 0, m_width - 1), std::clamp(row, 0, m_height - 1));
 }
 
 std::vector<FeedbackPrimitive> feedback(const std::function<void()>& draw, std::size_t bufferFloats)

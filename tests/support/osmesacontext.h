@@ -43,13 +43,22 @@ public:
     // An orthographic view of the cube [-extent, extent]^3 with identity model-view, so that
     // feedback coordinates can be turned back into object coordinates with toObject.
     void useObjectSpace(float extent);
+    // The same for the square of half-size halfSize around (x, y), depth from -100 to 100:
+    // a close look at a small part of a larger drawing.
+    void useObjectWindow(float x, float y, float halfSize);
     FeedbackVertex toObject(const FeedbackVertex& window) const;
+    // The pixel that shows the object point (x, y) in the current object space or window.
+    std::array<std::uint8_t, 4> pixelAt(float x, float y) const;
 
 private:
+    void useOrtho(float x, float y, float halfSize, float depth);
+
     OSMesaContext m_context = nullptr;
     int m_width;
     int m_height;
-    float m_extent = 1.0f;
+    float m_extent = 1.0f; // half-size of the object square shown
+    float m_centreX = 0.0f, m_centreY = 0.0f;
+    float m_depth = 1.0f; // half-depth
     std::vector<std::uint8_t> m_buffer;
 };
 

@@ -188,6 +188,34 @@ TEST(SubDiagramWindow, MaximiseAndRestore)
     EXPECT_EQ(space.manipulator().functionCount(s), 1u); // only the maximise's move
 }
 
+// A sub-diagram below a class stands open from the start and is never lifted by an open
+// command: a close click does nothing to it or to the diagram above.
+TEST(SubDiagramWindow, ADiagramBelowAClassIsNotClosed)
+{
+    test::RecordingLog recording;
+    Space space;
+    space.log = &recording.log();
+    auto* diagram = static_cast<UODClass*>(space.add(std::make_unique<UODClass>()));
+    auto* cls = static_cast<UOClass*>(space.add(std::make_unique<UOClass>()));
+    auto* sub = static_cast<UODClass*>(space.add(std::make_unique<UODClass>()));
+    sub->setName("Oma");
+    space.attach(cls, diagram, {}, {});
+    space.attach(sub, cls, {0, -10, 0}, {});
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    ObjectInstance* s = sub->instanceAt(0);
+    ASSERT_TRUE(s->visible);
+    const Vector3 topAt = diagram->instanceAt(0)->position;
+
+    s->closeHover = true;
+    sub->handleCommand(s, Command::Show, &space, CommandSource::Mouse);
+    sub->close(s, &space);
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    EXPECT_TRUE(s->visible);
+    EXPECT_TRUE(recording.entries().empty());
+    EXPECT_EQ(diagram->instanceAt(0)->position, topAt);
+}
+
 // Drawing: the title shrinks for long names.
 class DiagramDrawing : public test::GraphicsFixture<200> {};
 
@@ -233,6 +261,58 @@ TEST_F(DiagramDrawing, LongTitlesShrink)
     }
     EXPECT_NEAR((leftmost + 0.5f) / 200 * 120 - 60, -21, 1.5f);
     diagram.releaseLinks();
+}
+
+// The close cross shows only on a sub-diagram that a use case opened, and not while it is
+// maximised; elsewhere the plain button of a top-level diagram stands there. Seen closely
+// around the close button at (23, 27): the cross's bars lie on its diagonals, so a point
+// on a diagonal looks unlike a point beside it only where the cross is drawn.
+TEST_F(DiagramDrawing, TheCloseCrossOnlyWhereAUseCaseOpenedTheDiagram)
+{
+    UOClass cls;
+    UOUseCase useCase;
+    struct Case {
+        const char* name;
+        IUObject* element; // the owner of the parent instance; none for a top-level diagram
+        bool maximised;
+        bool cross;
+    };
+    const Case cases[] = {
+        {"top-level", nullptr, false, false},
+        {"below a class", &cls, false, false},
+        {"below a use case", &useCase, false, true},
+        {"below a use case, maximised", &useCase, true, false},
+    };
+    setupSceneLighting();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        UODClass diagram;
+        diagram.setGraphics(graphics);
+        diagram.parentLinesFlag = false;
+        ObjectInstance parent;
+        parent.owner = k.element;
+        ObjectInstance* instance = diagram.createInstance({}, {}, 0, 1, k.element ? &parent : nullptr);
+        instance->maximised = k.maximised;
+        gl->useObjectWindow(23, 27, 2);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        diagram.updateInstance(instance);
+        diagram.draw();
+        int unlike = 0;
+        for (const float dx : {-0.7f, 0.7f}) {
+            for (const float dy : {-0.7f, 0.7f}) {
+                const auto onDiagonal = gl->pixelAt(23 + dx, 27 + dy);
+                const auto beside = gl->pixelAt(23 + dx, 27);
+                int difference = 0;
+                for (int c = 0; c < 3; ++c)
+                    difference += std::abs(onDiagonal[c] - beside[c]);
+                unlike += difference > 30;
+            }
+        }
+        EXPECT_EQ(unlike, k.cross ? 4 : 0);
+        diagram.releaseLinks();
+    }
 }
 
 } // namespace

@@ -318,6 +318,79 @@ TEST_F(SubDiagrams, ClosingTheLargeOnePromotesASmallSibling)
     EXPECT_EQ(entries.back(), "Sub<luokkakaavio> - sulje - hiiren komento");
 }
 
+// A maximise click on a small sub-diagram only swaps it into the large place: it is not
+// maximised, so it can be closed, and the next maximise and restore move the diagram tree
+// by 25 up and back.
+TEST_F(SubDiagrams, MaximiseOnASmallOneSwapsItIntoTheLargePlace)
+{
+    first->handleCommand(instanceOf(first), Command::Show, &space, CommandSource::Mouse);
+    settle();
+    ObjectInstance* large = instanceOf(subs[4]);
+    ObjectInstance* small = instanceOf(subs[3]);
+    const Vector3 largePlace = large->position, smallPlace = small->position;
+    auto click = [&](ObjectInstance* instance, bool close) {
+        instance->closeHover = close;
+        instance->maximiseHover = !close;
+        instance->owner->handleCommand(instance, Command::Show, &space, CommandSource::Mouse);
+        settle();
+    };
+
+    click(small, false);
+    EXPECT_FALSE(small->maximised);
+    EXPECT_FALSE(small->minimised);
+    EXPECT_FLOAT_EQ(small->scale, 1.0f);
+    expectNear(small->position, largePlace);
+    EXPECT_TRUE(large->minimised);
+    EXPECT_FALSE(large->maximised);
+    EXPECT_FLOAT_EQ(large->scale, 0.25f);
+    expectNear(large->position, smallPlace);
+    expectNear(top->position, {0, 40, 0});
+
+    click(small, false);
+    EXPECT_TRUE(small->maximised);
+    expectNear(top->position, {0, 65, 0});
+    click(small, false);
+    EXPECT_FALSE(small->maximised);
+    expectNear(top->position, {0, 40, 0});
+
+    // Closing it brings the other small one to the large place.
+    click(small, true);
+    EXPECT_FALSE(small->visible);
+    EXPECT_FALSE(large->minimised);
+    expectNear(large->position, largePlace);
+    const auto entries = log();
+    EXPECT_EQ(entries.back(), "Sub<luokkakaavio> - sulje - hiiren komento");
+}
+
+// Eleven sub-diagrams: ten small ones on three rows (q = 3), of five, four and one.
+TEST_F(Elements, ElevenSubDiagramsOpenInRowsOfFiveFourAndOne)
+{
+    auto* diagram = make<UODUseCase>(space, "Main");
+    auto* useCase = make<UOUseCase>(space, "Tilaa");
+    space.attach(useCase, diagram, {}, {});
+    std::vector<UODClass*> subs;
+    for (int i = 0; i < 11; ++i) {
+        subs.push_back(make<UODClass>(space, "Sub"));
+        space.attach(subs.back(), useCase, {0, -10, 0}, {});
+    }
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    useCase->handleCommand(useCase->instanceAt(0), Command::Show, &space, CommandSource::Mouse);
+    settle();
+    // Cells at x = (56 i - 28 (w - 1)) / 4 with w = 4 on the first row and 3 after, z = -39
+    // per row (q = 3), y = -15 below the diagram, which rose by 40.
+    const float rows[3][5] = {{-21, -7, 7, 21, 35}, {-14, 0, 14, 28}, {-14}};
+    const int lengths[3] = {5, 4, 1};
+    int n = 9; // the first opened (subs[10]) is the large one; the others in link order
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i < lengths[row]; ++i, --n) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << i);
+            ObjectInstance* small = subs[static_cast<std::size_t>(n)]->instanceAt(0);
+            EXPECT_TRUE(small->minimised);
+            expectNear(small->position, {rows[row][i], 25, -39.0f * static_cast<float>(row)});
+        }
+    }
+}
+
 TEST_F(SubDiagrams, CloseOnATopLevelDiagramDoesNothing)
 {
     top->closeHover = true;

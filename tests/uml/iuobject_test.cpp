@@ -235,19 +235,79 @@ TEST_F(InstanceTree, LookUps)
     EXPECT_EQ(std::ranges::distance(diagram.instances()), 2);
 }
 
-TEST(IUObject, NeverNestsAnObjectInsideItsOwnInstance)
+// A class that owns a sub-diagram on which the class itself appears (a collaboration it
+// takes part in): the class stands inside the sub-diagram, but that inner appearance gets no
+// second copy of the sub-diagram, so the nesting ends.
+TEST(IUObject, AnOwnerAppearsInsideItsOwnSubDiagramOnce)
 {
-    // A class that owns a sub-diagram on which the class itself appears.
     QTree tree;
-    TestObject cls(ObjectType::Class), sub(ObjectType::ClassDiagram);
+    TestObject cls(ObjectType::Class), sub(ObjectType::SequenceDiagram), member(ObjectType::Operation);
     cls.addChild(&sub, {0, -10, 0}, {});
+    cls.addChild(&member, {}, {});
     sub.addChild(&cls, {1, 0, 0}, {});
     ObjectInstance* top = cls.createInstance({}, {}, 0, 1, nullptr);
     cls.createChildInstances(tree, top);
-    EXPECT_EQ(cls.instanceCount(), 1u);
-    EXPECT_EQ(sub.instanceCount(), 1u);
-    cls.releaseLinks();
-    sub.releaseLinks();
+    ASSERT_EQ(sub.instanceCount(), 1u);
+    ObjectInstance* diagram = sub.findInstance(top);
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_EQ(cls.instanceCount(), 2u);
+    ObjectInstance* inner = cls.findInstance(diagram);
+    ASSERT_NE(inner, nullptr); // heads its lifeline
+    EXPECT_EQ(sub.findInstance(inner), nullptr);
+    EXPECT_NE(member.findInstance(inner), nullptr); // its members come along
+    EXPECT_EQ(member.instanceCount(), 2u);
+
+    // Elements that hold each other with no diagram between them never nest.
+    TestObject a(ObjectType::Class), b(ObjectType::Class);
+    a.addChild(&b, {}, {});
+    b.addChild(&a, {}, {});
+    a.createChildInstances(tree, a.createInstance({}, {}, 0, 1, nullptr));
+    EXPECT_EQ(a.instanceCount(), 1u);
+    EXPECT_EQ(b.instanceCount(), 1u);
+    for (TestObject* object : {&cls, &sub, &member, &a, &b})
+        object->releaseLinks();
+}
+
+// The same through the space, in both orders the loaders attach in, with the owner on two
+// diagrams: each of its appearances there gets one copy of the sub-diagram, with the owner
+// inside it.
+TEST(IUObject, AttachingAnOwnSubDiagramInEitherOrder)
+{
+    for (const bool subDiagramFirst : {false, true}) {
+        SCOPED_TRACE(subDiagramFirst ? "sub-diagram attached first" : "participant attached first");
+        Space space;
+        auto add = [&space](int type) {
+            return static_cast<TestObject*>(space.add(std::make_unique<TestObject>(type)));
+        };
+        TestObject* left = add(ObjectType::ClassDiagram);
+        TestObject* right = add(ObjectType::ClassDiagram);
+        TestObject* cls = add(ObjectType::Class);
+        TestObject* sequence = add(ObjectType::SequenceDiagram);
+        space.attach(cls, left, {}, {});
+        space.attach(cls, right, {}, {});
+        space.placeTopLevel(left, {-100, 0, 0}, {});
+        space.placeTopLevel(right, {100, 0, 0}, {});
+        if (subDiagramFirst) {
+            space.attach(sequence, cls, {0, -10, 0}, {});
+            space.attach(cls, sequence, {5, 0, 0}, {});
+        } else {
+            space.attach(cls, sequence, {5, 0, 0}, {});
+            space.attach(sequence, cls, {0, -10, 0}, {});
+        }
+        for (TestObject* diagram : {left, right}) {
+            ObjectInstance* onDiagram = cls->findInstance(diagram->instanceAt(0));
+            ASSERT_NE(onDiagram, nullptr);
+            int copies = 0;
+            for (ObjectInstance* instance : sequence->instances())
+                copies += instance->parent == onDiagram;
+            EXPECT_EQ(copies, 1);
+            ObjectInstance* inner = cls->findInstance(sequence->findInstance(onDiagram));
+            ASSERT_NE(inner, nullptr);
+            EXPECT_EQ(sequence->findInstance(inner), nullptr);
+        }
+        EXPECT_EQ(sequence->instanceCount(), 2u);
+        EXPECT_EQ(cls->instanceCount(), 4u);
+    }
 }
 
 TEST(IUObject, Lines)

@@ -1,8 +1,11 @@
 // Sequence diagrams: the activation arithmetic of the messages, and the participants' labels.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "graphics/qtree.h"
 #include "support/graphicsfixture.h"
+#include "support/osmesacontext.h"
 #include "uml/uoclass.h"
 #include "uml/uodsequence.h"
 
@@ -164,29 +167,126 @@ TEST_F(Sequence, SenderNamedOnASecondLifelineOfItsParticipant)
     shared.releaseLinks();
 }
 
-class SequenceDrawing : public test::GraphicsFixture<100> {};
+// Drawing, read from pixels in close orthographic looks at parts of the upright diagram at
+// the origin. The participants stand at x = -35 and 35, beside the plane, so that their
+// lifelines (from y = 13.75 down) show against the clear colour. (Mesa cannot be trusted to
+// replay the rods' display lists in feedback mode.)
+class SequenceDrawing : public test::GraphicsFixture<200> {
+protected:
+    SequenceDrawing()
+    {
+        a.setName("A");
+        b.setName("B");
+        sequence.setGraphics(graphics);
+        sequence.addChild(&a, {-35, 15, 0}, {});
+        sequence.setLastLifelineName("a");
+        sequence.addChild(&b, {35, 15, 0}, {});
+        sequence.setLastLifelineName("b");
+    }
+    ~SequenceDrawing() override
+    {
+        sequence.releaseLinks();
+        a.releaseLinks();
+        b.releaseLinks();
+    }
+    // Draws the diagram (placed on first use) seen through the square of half-size 1 around
+    // (x, y).
+    void drawAround(UODSequence& diagram, float x, float y)
+    {
+        ObjectInstance* instance = diagram.instanceAt(0);
+        if (!instance) {
+            instance = diagram.createInstance({}, {}, 0, 1, nullptr);
+            diagram.createChildInstances(tree, instance);
+        }
+        gl->useObjectWindow(x, y, 1);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        diagram.updateInstance(instance);
+        diagram.draw();
+    }
+    static bool covered(float x, float y)
+    {
+        const auto p = gl->pixelAt(x, y);
+        return !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+    }
+    // The width of what covers the row through (x, y), within 1 of x.
+    static float widthAt(float x, float y)
+    {
+        int pixels = 0;
+        for (int column = 0; column < gl->width(); ++column)
+            pixels += covered(x - 1 + 2 * (static_cast<float>(column) + 0.5f) / static_cast<float>(gl->width()), y);
+        return 2.0f * static_cast<float>(pixels) / static_cast<float>(gl->width());
+    }
 
-TEST_F(SequenceDrawing, DrawsWithoutMessagesAndWithACross)
-{
     QTree tree;
     UODSequence sequence;
     UOClass a, b;
-    a.setName("A");
-    b.setName("B");
-    sequence.setGraphics(graphics);
-    sequence.addChild(&a, {-10, 0, 0}, {});
-    sequence.setLastLifelineName("a");
-    sequence.addChild(&b, {10, 0, 0}, {});
-    sequence.setLastLifelineName("b");
+};
+
+// Two separate calls into b: its entries are (1, 2, 1, 2), so its line runs gap, activation,
+// gap, activation from y = 13.75 down, 1.5 units per time unit; rods of thickness 0.5 and
+// 1.5 are pentagons 0.125 and 0.375 across (a little less seen from the side).
+TEST_F(SequenceDrawing, GapsAreThinAndActivationsThick)
+{
+    sequence.addMessage("outside", nullptr, "b", &b, nullptr, nullptr, 2, false);
+    sequence.addMessage("outside", nullptr, "b", &b, nullptr, nullptr, 2, false);
+    ASSERT_EQ(sequence.lifelines()[1]->lengths, (std::vector<int>{1, 2, 1, 2}));
+    struct Case {
+        const char* segment;
+        float y;
+        float width;
+    };
+    const Case cases[] = {
+        {"first gap", 13.0f, 0.125f},
+        {"first activation", 10.75f, 0.375f},
+        {"second gap", 8.5f, 0.125f},
+        {"second activation", 6.25f, 0.375f},
+        {"below the end", 4.0f, 0.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.segment);
+        drawAround(sequence, 35, k.y);
+        EXPECT_NEAR(widthAt(35, k.y), k.width, 0.05f);
+    }
+}
+
+// b is destroyed: a cross of two unit bars along the diagonals, 1.5 below the end of its
+// line. a is not: nothing below its line.
+TEST_F(SequenceDrawing, DrawsWithoutMessagesAndWithACross)
+{
     sequence.addMessage("a", &a, "b", &b, "call", "done", 2, true);
     sequence.addMessage("outside", nullptr, "b", &b, nullptr, nullptr, 1, true);
-    ObjectInstance* top = sequence.createInstance({}, {-55, 0, 0}, 0, 1, nullptr);
-    sequence.createChildInstances(tree, top);
-    sequence.updateInstance(top);
-    sequence.draw();
-    sequence.draw();
-    EXPECT_EQ(sequence.crossAngle, 2.0f); // one destroyed lifeline, two frames
-    sequence.releaseLinks();
+    const auto lineEnd = [&](int i) {
+        const auto& lengths = sequence.lifelines()[i]->lengths;
+        return 13.75f - 1.5f * static_cast<float>(std::accumulate(lengths.begin(), lengths.end(), 0));
+    };
+    const float crossY = lineEnd(1) - 1.5f;
+    drawAround(sequence, 35, crossY);
+    for (const float dx : {-0.3f, 0.3f}) {
+        for (const float dy : {-0.3f, 0.3f})
+            EXPECT_TRUE(covered(35 + dx, crossY + dy)) << "on a bar at " << dx << ", " << dy;
+        EXPECT_FALSE(covered(35 + dx, crossY)) << "between the bars at " << dx;
+        EXPECT_FALSE(covered(35, crossY + dx)) << "between the bars at " << dx;
+    }
+    EXPECT_FALSE(covered(35 + 0.6f, crossY + 0.6f)); // past the bar's end
+    EXPECT_EQ(sequence.crossAngle, 1.0f);            // one destroyed lifeline drawn once
+
+    const float noCrossY = lineEnd(0) - 1.5f;
+    drawAround(sequence, -35, noCrossY);
+    EXPECT_EQ(widthAt(-35, noCrossY), 0.0f);
+    EXPECT_FALSE(covered(-35 + 0.3f, noCrossY + 0.3f));
+
+    // A lifeline without messages draws its stub only, from 15 down to 13.75.
+    UODSequence quiet;
+    UOClass c;
+    quiet.setGraphics(graphics);
+    quiet.addChild(&c, {-35, 15, 0}, {});
+    drawAround(quiet, -35, 14);
+    EXPECT_NEAR(widthAt(-35, 14.5f), 0.125f, 0.05f);
+    EXPECT_EQ(widthAt(-35, 13.5f), 0.0f);
+    quiet.releaseLinks();
+    c.releaseLinks();
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "graphics/space.h"
+#include "reader/docobject.h"
 #include "reader/headlessprogressview.h"
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
@@ -157,12 +159,10 @@ private:
     void buildInteraction(const Diagram& diagram, UODSequence& sequence)
     {
         const std::size_t n = diagram.itemCount();
+        std::vector<SequenceLifeline*> destroyed;
         for (std::size_t j = 0; j < n; ++j) {
             const DiagramItem& item = *diagram.itemAt(j);
-            const Classes* classifier = item.object ? item.object->classifier : nullptr;
-            IUObject* participant = item.object ? objectOf(classifier, classifier ? classifier->name() : nullptr,
-                                                           ObjectType::Any)
-                                                : nullptr;
+            IUObject* participant = item.object ? participantOf(*item.object) : nullptr;
             if (!participant) {
                 ++m_result.unresolvedLifelines;
                 continue;
@@ -170,6 +170,8 @@ private:
             const float x = static_cast<float>(j) / static_cast<float>(n) * 25.0f - 12.5f;
             m_space.attach(participant, &sequence, {x, 15, 0}, {});
             sequence.setLastLifelineName(m_strings.intern(item.name));
+            if (item.destroyed && !sequence.lifelines().empty())
+                destroyed.push_back(sequence.lifelines().back().get());
         }
         for (const DocMessage& message : diagram.messages()) {
             if (message.synchronization == DocMessage::Return)
@@ -177,6 +179,26 @@ private:
             sequence.addMessage(message.sender, nullptr, message.receiver, nullptr, m_strings.intern(message.name),
                                 nullptr, 1, false);
         }
+        // A destruction marker belongs to its lifeline whatever messages reach it: set after
+        // the messages, each of which passes its own flag (false here) to its receiver.
+        for (SequenceLifeline* lifeline : destroyed)
+            lifeline->destroyed = true;
+    }
+
+    // The object that heads a lifeline: the object's class; an object that names no class
+    // gets a class of its own, named after it (one per object, shared by its lifelines).
+    IUObject* participantOf(const DocObject& object)
+    {
+        const Classes* classifier = object.classifier;
+        if (classifier)
+            return objectOf(classifier, classifier->name(), ObjectType::Any);
+        IUObject*& own = m_ownClasses[&object];
+        if (!own) {
+            auto made = std::make_unique<UOClass>();
+            made->setName(m_strings.intern(object.name()));
+            own = add(std::move(made));
+        }
+        return own;
     }
 
     void placeViews(const Diagram& diagram, IUObject& object)
@@ -241,6 +263,7 @@ private:
     LoadResult& m_result;
     std::unordered_map<const Classes*, IUObject*> m_classObjects;
     std::unordered_map<const Diagram*, IUObject*> m_diagramObjects;
+    std::unordered_map<const DocObject*, IUObject*> m_ownClasses; // of objects that name no class
 };
 
 // How much of a file's start is looked at before a reader is chosen.

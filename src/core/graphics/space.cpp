@@ -95,11 +95,13 @@ void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 ro
     if (!child || !parent)
         return;
     parent->addChild(child, offset, rotation);
-    const std::size_t existing = parent->instanceCount();
-    for (std::size_t i = 0; i < existing; ++i) {
-        ObjectInstance* s = parent->instanceAt(static_cast<int>(i));
+    // The instances that stand now: the child's own subtree can add instances of the parent
+    // (a class on the sequence diagram it owns), and those get theirs from that subtree.
+    const auto standing = parent->instances();
+    const std::vector<ObjectInstance*> existing(standing.begin(), standing.end());
+    for (ObjectInstance* s : existing) {
         parent->updateInstance(s);
-        if (IUObject::appearsAbove(s, child)) // it would contain itself
+        if (IUObject::nestsInItself(s, child))
             continue;
         const Vector3 p = offset.rotatedBy(s->rotation);
         ObjectInstance* c = child->createInstance(s->position + p * s->scale, rotation + s->rotation, 0.0f,

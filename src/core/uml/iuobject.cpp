@@ -32,6 +32,15 @@ bool IUObject::appearsAbove(const ObjectInstance* instance, const IUObject* obje
     return false;
 }
 
+bool IUObject::nestsInItself(const ObjectInstance* parent, const IUObject* child)
+{
+    if (!appearsAbove(parent, child))
+        return false;
+    // Every path down the tree then meets each diagram at most once, and an element again
+    // only directly on one of those diagrams, so the nesting ends.
+    return isDiagramType(child->type()) || !isDiagramType(parent->owner->type());
+}
+
 IUObject::IUObject() = default;
 
 IUObject::~IUObject() = default;
@@ -304,7 +313,7 @@ void IUObject::createChildInstances(QTree& tree, ObjectInstance* instance)
         tree.insert(parent);
         std::vector<std::pair<IUObject*, ObjectInstance*>> created;
         for (const ChildLink& link : object->children()) {
-            if (appearsAbove(parent, link.child))
+            if (nestsInItself(parent, link.child))
                 continue;
             const Vector3 childPosition =
                 parent->position + link.offset.rotatedBy(parent->rotation) * parent->scale;

@@ -70,9 +70,7 @@ public:
     ObjectInstance* createInstance(Vector3 position, Vector3 rotation, float distance, float scale,
                                    ObjectInstance* parent);
     // Files the instance in the quad tree and creates the instances of all attached children
-    // below it, placed in its rotated and scaled frame. An object never gets an instance below
-    // one of its own instances (a class that owns a diagram it appears on): that would nest
-    // without end.
+    // below it, placed in its rotated and scaled frame, except where nestsInItself says no.
     void createChildInstances(QTree& tree, ObjectInstance* instance);
     // Moves this object's instance below the parent (with no parent: its top-level instance)
     // and carries its subtree along; element
@@ -87,6 +85,11 @@ public:
     ObjectInstance* instanceAtPosition(const Vector3& point) const;
     // Whether the object owns the instance or one of the instances above it.
     static bool appearsAbove(const ObjectInstance* instance, const IUObject* object);
+    // Whether an instance of child below parent would start an endless nesting: a diagram
+    // that already appears at or above parent (the class or use case that owns a
+    // collaboration it takes part in does appear inside it, heading its lifeline, but that
+    // appearance gets no second copy of the diagram), or an element repeated below an element.
+    static bool nestsInItself(const ObjectInstance* parent, const IUObject* child);
 
     // Multiplies the current matrix by the translation to position and the rotations.
     void applyTransform() const;

@@ -135,7 +135,7 @@ void IUODiagram::draw()
     glTranslatef(23, 25, 0.1f);
     unrotate(rotation);
     glTranslatef(0, 2, 0);
-    if (!parentInstance || (plainCloseWhenMaximised() && m_maximised))
+    if (!closable(currentInstance) || (plainCloseWhenMaximised() && m_maximised))
         g.drawButton(2, {});
     else
         g.drawCrossButton(2, {}, m_closeHover);
@@ -222,7 +222,7 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
     switch (command) {
     case Command::Show:
         if (instance->closeHover) {
-            if (instance->parent) {
+            if (closable(instance)) {
                 close(instance, target);
                 logAction(instance, Action::Close, target, source);
             }
@@ -238,11 +238,14 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
         } else if (instance->maximiseHover) {
             if (instance->maximised) {
                 restore(instance, target);
+                instance->maximised = false;
             } else {
                 logAction(instance, Action::Maximise, target, source);
+                // A small sub-diagram only takes the large place; it is not brought forward.
+                const bool swapOnly = instance->minimised;
                 maximise(instance, target);
+                instance->maximised = !swapOnly;
             }
-            instance->maximised = !instance->maximised;
             // Classes and actors fold their members and lay them out for the new orientation.
             for (const ChildLink& link : children()) {
                 const int type = link.child->type();
@@ -346,11 +349,17 @@ void IUODiagram::swapWithLarge(ObjectInstance* small, Space* target)
     startMove(target, small, large->position - small->position);
 }
 
+bool IUODiagram::closable(const ObjectInstance* instance)
+{
+    return instance && instance->parent && instance->parent->owner &&
+           instance->parent->owner->type() == ObjectType::UseCase;
+}
+
 void IUODiagram::close(ObjectInstance* sub, Space* target, bool promoteSibling)
 {
-    ObjectInstance* element = sub->parent;
-    if (!element || sub->maximised)
+    if (!closable(sub) || sub->maximised)
         return;
+    ObjectInstance* element = sub->parent;
 
     // A use case diagram first closes the sub-diagrams its own use cases have open.
     if (m_type == ObjectType::UseCaseDiagram) {

@@ -21,6 +21,10 @@ public:
     void updateInstance(ObjectInstance* instance) override;
     void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
 
+    // Whether the instance can be closed: only a use case opens its sub-diagrams, so only
+    // they close. A diagram below a class or a package stands open from the start and, like
+    // a top-level diagram, shows a plain button in place of the close cross.
+    static bool closable(const ObjectInstance* instance);
     // Closes a sub-diagram instance: home below its element, hidden on arrival. Closing the
     // large one brings a small sibling to its place, unless all are being closed together.
     void close(ObjectInstance* instance, Space* space, bool promoteSibling = true);

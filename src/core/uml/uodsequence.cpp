@@ -141,7 +141,8 @@ void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectIns
         Vector3 step(0, static_cast<float>(lifeline.lengths[m]) * 1.5f * s, 0);
         step.rotateX(rotation.x);
         c = top - step;
-        if (m == 0) {
+        // Entries alternate: a waiting gap (thin grey), then an activation (thick pale blue).
+        if (m % 2 == 0) {
             g.setColor(0.5f, 0.5f, 0.5f);
             g.drawRod(top, c, 0.5f * s);
         } else {

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
 #include <string>
 
 #include "graphics/graphics.h"
@@ -127,14 +126,15 @@ void UOUseCase::openSubDiagrams(ObjectInstance* instance, Space* target, int sou
     const Vector3 side = openSiblingCount(instance->parent) % 2 == 1 ? Vector3(31, 0, 0) : Vector3();
     instance->subDiagramsOpen = true;
 
-    // The grid of the small sub-diagrams: rows of w + 1, some one shorter.
+    // The grid of the small sub-diagrams: q rows of w + 1, some one shorter. In integers:
+    // the remainder taken from a float quotient came out one short (10 / 3 gave 0).
     const int k = subDiagrams - 1;
     int q = 0, w = 0, rem = 0;
     if (k > 0) {
-        q = static_cast<int>(std::sqrt(static_cast<float>(k)));
-        const float ratio = static_cast<float>(k) / static_cast<float>(q);
-        w = static_cast<int>(ratio);
-        rem = static_cast<int>(static_cast<float>(q) * (ratio - static_cast<float>(w)));
+        while ((q + 1) * (q + 1) <= k)
+            ++q;
+        w = k / q;
+        rem = k % q;
         if (rem != 0)
             ++w;
     }
