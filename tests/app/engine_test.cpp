@@ -128,6 +128,7 @@ private slots:
     void cleanup()
     {
         m_frame.reset();
+        talmo::platform::setMessageBoxHandler({}); // also after a test that failed half-way
         talmo::platform::setLogDirectory("");
         m_logDir.reset();
     }
