@@ -177,6 +177,8 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
     const Rule rule = ruleOf(tag.name);
     switch (rule) {
     case Rule::None:
+        if (m_ownership.modelName.empty() && is(tag.name, "UML:Model"))
+            m_ownership.modelName = tag.attribute("name");
         return;
     case Rule::Package:
     case Rule::Class:
@@ -277,6 +279,15 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
     element.object = object;
     m_created.push_back(object);
 
+    if (type == ObjectType::Class || type == ObjectType::UseCase || type == ObjectType::Actor) {
+        // The package two levels up holds it; a classifier nested in another shares its package.
+        IUObject* holder = ancestorObject(open, 2);
+        if (holder && holder->type() != ObjectType::Package) {
+            const auto outer = m_ownership.packageOf.find(holder);
+            holder = outer == m_ownership.packageOf.end() ? nullptr : outer->second;
+        }
+        m_ownership.packageOf[object] = holder;
+    }
     if (type == ObjectType::Attribute || type == ObjectType::Operation) {
         m_space.attach(object, ancestorObject(open, 2), {}, {});
     } else if (type == ObjectType::Package || type == ObjectType::ClassDiagram ||

@@ -38,6 +38,15 @@ public:
     // "Left=..;Top=..;Right=..;Bottom=..;". False, leaving x and y alone, for anything else.
     static bool geometryCorner(std::string_view geometry, float& x, float& y);
 
+    // Which package directly holds each class, use case and actor (null: the model itself,
+    // or an owner that is no package), and the name of the outermost model element. Diagrams
+    // made for a model that has none are drawn up from this.
+    struct Ownership {
+        std::unordered_map<const IUObject*, IUObject*> packageOf;
+        std::string modelName;
+    };
+    const Ownership& ownership() const { return m_ownership; }
+
 private:
     enum class Rule;
     struct Reference;
@@ -91,6 +100,7 @@ private:
     std::deque<XmiAssociation> m_associations;
     std::deque<XmiCollaboration> m_collaborations;
     Index<std::set<std::size_t>> m_collaborationsByInteraction; // collaborations by their interactions' ids
+    Ownership m_ownership;
 };
 
 } // namespace talmo

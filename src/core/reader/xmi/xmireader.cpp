@@ -137,8 +137,10 @@ int XmiReader::walk(std::string_view text, bool map)
         else
             rootClosed = open.empty();
     }
-    if (mapping)
+    if (mapping) {
         mapping->finish();
+        m_ownership = mapping->ownership();
+    }
     m_elementCount = elements;
 
     if (status == XmiTagReader::Unfinished) {

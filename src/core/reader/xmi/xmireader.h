@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/xmi/xmimapping.h"
+
 namespace talmo {
 
 class IProgressView;
@@ -37,6 +39,8 @@ public:
     std::size_t elementCount() const { return m_elementCount; }
     // For TagNotClosed: where the unfinished markup begins, in the text decoded to UTF-8.
     std::size_t errorOffset() const { return m_errorOffset; }
+    // Which package holds each classifier built by the last load, and the model's name.
+    const XmiMapping::Ownership& ownership() const { return m_ownership; }
 
     // Whether a model file goes to this reader rather than the Rose reader: its path
     // contains ".xml", or ends in ".xml" or ".xmi" in any letter case, or its content
@@ -53,6 +57,7 @@ private:
     IProgressView& m_progress;
     std::size_t m_elementCount = 0;
     std::size_t m_errorOffset = 0;
+    XmiMapping::Ownership m_ownership;
 };
 
 } // namespace talmo
