@@ -1,7 +1,8 @@
 // The shared corpus of real models through the whole loading, reader and space building:
 // every file gives a model, the classifiers the reader found become objects, the diagrams
 // stand in the space, and no diagram appears inside one of its own appearances (real files
-// have sub-diagrams whose lifelines show their own owner).
+// have sub-diagrams whose lifelines show their own owner), and files without diagrams get
+// diagrams that show all their classes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,7 +113,9 @@ TEST_F(CorpusLoading, EveryRoseFileBuildsWhatItsReaderFinds)
         // Every classifier the reader found is built; a lifeline whose object names no class
         // adds a class of its own.
         EXPECT_GE(built.classifiers, classes);
-        EXPECT_LE(built.diagrams, diagrams); // state, activity and other diagrams are not built
+        // State, activity and other diagrams are not built; models whose classes stand on no
+        // class or use case diagram get diagrams made for them.
+        EXPECT_LE(built.diagrams, diagrams + static_cast<std::size_t>(result.generatedDiagrams));
         if (built.diagrams > 0) {
             EXPECT_GT(built.placedDiagrams, 0u);
         }
@@ -138,6 +141,33 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
         if (test::readFile(file).find("<UML:Class ") != std::string::npos) {
             EXPECT_GT(built.classifiers, 0u);
         }
+        space.clear();
+    }
+}
+
+TEST_F(CorpusLoading, ClassesOfFilesWithoutDiagramsStandOnGeneratedOnes)
+{
+    // Exports without diagram elements (Umbrello keeps its diagrams in its own extension,
+    // ArgoUML in separate files).
+    for (const char* name : {"api-connection-manager_uml.xmi", "docinel_projetoUml_UML.xmi",
+                             "NCIP_cacore-sdk_SDKArgoTemplate.uml"}) {
+        const fs::path file = corpus / "xmi" / name;
+        if (!fs::exists(file))
+            GTEST_SKIP() << "no corpus file " << file;
+        SCOPED_TRACE(name);
+        Space space;
+        StringList strings;
+        const LoadResult result = loadModel(file.string(), space, strings);
+        EXPECT_GT(result.generatedDiagrams, 0);
+        std::size_t classes = 0;
+        for (const SpaceEntry& entry : space.entries()) {
+            const IUObject* object = entry.object->asObject();
+            if (!object || object->type() != ObjectType::Class)
+                continue;
+            ++classes;
+            EXPECT_GT(object->instanceCount(), 0u) << object->name();
+        }
+        EXPECT_GT(classes, 0u);
         space.clear();
     }
 }

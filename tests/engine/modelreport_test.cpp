@@ -90,5 +90,18 @@ TEST_F(Reports, InfoSummary)
         EXPECT_NE(info.find(expected), std::string::npos) << expected << "\nin\n" << info;
 }
 
+TEST_F(Reports, InfoMarksGeneratedDiagrams)
+{
+    const LoadResult result = load("classes_in_packages_without_diagrams.xmi");
+    const std::string info = infoReport(path, space, result, 1.0);
+    for (const char* expected : {"<luokkakaavio> Orders (generated): 3 elements, 1 instances, top level\n",
+                                 "<luokkakaavio> Shop (generated): 2 elements, 1 instances, top level\n"})
+        EXPECT_NE(info.find(expected), std::string::npos) << expected << "\nin\n" << info;
+
+    space.clear();
+    const LoadResult read = load("diagram_rows.mdl");
+    EXPECT_EQ(infoReport(path, space, read, 1.0).find("(generated)"), std::string::npos);
+}
+
 } // namespace
 } // namespace talmo

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/diagramgenerator.h"
 #include "graphics/space.h"
 #include "reader/docobject.h"
 #include "reader/headlessprogressview.h"
@@ -350,6 +351,14 @@ std::string noModelReason(LoadResult::NoModel noModel)
     return "the file is neither Rose petal text nor XML";
 }
 
+// Diagrams for a model whose classes stand on no diagram, so that they can be seen.
+void generateDiagrams(Space& space, StringList& strings, const DiagramGenerator::PackageOf& packageOf,
+                      const std::string& modelName, LoadResult& result)
+{
+    if (DiagramGenerator::needed(space))
+        result.generatedDiagrams = static_cast<int>(DiagramGenerator(space, strings).generate(packageOf, modelName));
+}
+
 } // namespace
 
 bool isXmiPath(const std::string& path)
@@ -399,6 +408,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
             result.notAModel = true;
             result.noModel = LoadResult::NeitherPetalNorXml;
         }
+        generateDiagrams(space, strings, reader.ownership().packageOf, reader.ownership().modelName, result);
         return result;
     }
 
@@ -419,6 +429,9 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
     }
     RoseBuilder(reader, space, strings, result).build();
     reader.clear();
+    // The document does not say which category holds a class: all are the model's, which is
+    // named after the file.
+    generateDiagrams(space, strings, {}, std::filesystem::path(path).stem().string(), result);
     return result;
 }
 

@@ -30,6 +30,8 @@ struct LoadResult {
     int unresolvedRelations = 0;
     int unresolvedViews = 0;
     int unresolvedLifelines = 0;
+    // Diagrams made for a model that shows its classes on no diagram.
+    int generatedDiagrams = 0;
 
     // Nothing was loaded: the file is missing or holds no model.
     bool failed() const { return fileMissing || notAModel; }

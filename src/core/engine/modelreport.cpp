@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "graphics/space.h"
+#include "uml/iuodiagram.h"
 #include "uml/iurelation.h"
 #include "uml/umlcodes.h"
 #include "uml/urassociation.h"
@@ -71,8 +72,9 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
         int elements = 0;
         for (const ChildLink& link : object->children())
             elements += !isDiagramType(link.child->type()) || object->type() == ObjectType::Package;
+        const auto* diagram = dynamic_cast<const IUODiagram*>(object);
         out << "  " << objectTypeText(object->type()) << " " << (object->name() ? object->name() : "(no name)")
-            << ": " << elements << " elements, " << object->instanceCount() << " instances"
+            << (diagram && diagram->generated ? " (generated)" : "") << ": " << elements << " elements, " << object->instanceCount() << " instances"
             << (it->placed ? ", top level" : "") << "\n";
     }
     out << "unresolved: " << result.unresolvedRelations << " relations, " << result.unresolvedViews << " views, "

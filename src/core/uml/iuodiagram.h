@@ -40,6 +40,8 @@ public:
     float titleScale() const;
 
     Vector3 pickPoint; // where the last pick hit the title bar or the plane
+    // Made by the loader for a model that shows its classes on no diagram, not read from the file.
+    bool generated = false;
 
 protected:
     // Draws the body in the diagram's frame (the plane; a package draws a cube).
