@@ -183,6 +183,19 @@ TEST_F(GeneratedDiagrams, RoseModelWithOnlyEmptyDiagramsGetsTheModelsDiagrams)
         EXPECT_EQ(space.findObject(name, ObjectType::Any)->instanceCount(), 1u) << name;
 }
 
+TEST_F(GeneratedDiagrams, ClassesOutsideAnyModelElementStandOnModel)
+{
+    test::TempDir dir;
+    const std::string path = (dir.path() / "bare_classes.xmi").string();
+    test::writeFile(path, R"(<XMI><XMI.content><UML:Class xmi.id="a" name="A"/><UML:Class xmi.id="b"/>
+        </XMI.content></XMI>)");
+    EXPECT_EQ(load(path).generatedDiagrams, 1);
+    const std::vector<const IUODiagram*> diagrams = generated();
+    ASSERT_EQ(diagrams.size(), 1u);
+    EXPECT_STREQ(diagrams[0]->name(), "Model");
+    EXPECT_EQ(diagrams[0]->children().size(), 2u); // the class without a name too
+}
+
 TEST_F(GeneratedDiagrams, NoneForModelsWithDiagramsOrWithoutClassifiers)
 {
     test::TempDir dir;
