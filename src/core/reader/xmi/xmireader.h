@@ -37,6 +37,9 @@ public:
     std::size_t elementCount() const { return m_elementCount; }
     // For TagNotClosed: where the unfinished markup begins, in the text decoded to UTF-8.
     std::size_t errorOffset() const { return m_errorOffset; }
+    // Relations that generalization and dependency elements of the last load named but that
+    // could not be built, for want of an object at one end.
+    std::size_t unresolvedRelations() const { return m_unresolvedRelations; }
 
     // Whether a model file goes to this reader rather than the Rose reader: its path
     // contains ".xml", or ends in ".xml" or ".xmi" in any letter case, or its content
@@ -53,6 +56,7 @@ private:
     IProgressView& m_progress;
     std::size_t m_elementCount = 0;
     std::size_t m_errorOffset = 0;
+    std::size_t m_unresolvedRelations = 0;
 };
 
 } // namespace talmo
