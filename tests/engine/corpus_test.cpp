@@ -18,6 +18,7 @@
 #include "reader/stringlist.h"
 #include "support/tempdir.h"
 #include "uml/iuobject.h"
+#include "uml/iurelation.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -48,6 +49,7 @@ struct Built {
     std::size_t classifiers = 0;
     std::size_t diagrams = 0;
     std::size_t placedDiagrams = 0;
+    std::size_t generalizations = 0; // counted at their subclass end
 };
 
 // Counts what the space holds and checks every appearance: a finite place, and for a
@@ -69,6 +71,9 @@ Built inspect(const Space& space)
                 EXPECT_GT(object->instanceCount(), 0u) << object->name();
             }
         }
+        for (const IURelation* relation : object->relations())
+            if (relation->type() == ObjectType::Generalization && relation->from() == object)
+                ++built.generalizations;
         for (const ObjectInstance* instance : object->instances()) {
             EXPECT_TRUE(std::isfinite(instance->position.x) && std::isfinite(instance->position.y) &&
                         std::isfinite(instance->position.z));
@@ -138,8 +143,13 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
         EXPECT_EQ(result.code, 0);
         const Built built = inspect(space);
         // XMI 1.0 files name their elements otherwise (Foundation.Core.Class) and give none.
-        if (test::readFile(file).find("<UML:Class ") != std::string::npos) {
+        const std::string text = test::readFile(file);
+        if (text.find("<UML:Class ") != std::string::npos) {
             EXPECT_GT(built.classifiers, 0u);
+        }
+        // Every file here that writes generalization elements has some between built classes.
+        if (text.find("<UML:Generalization ") != std::string::npos) {
+            EXPECT_GT(built.generalizations, 0u);
         }
         space.clear();
     }

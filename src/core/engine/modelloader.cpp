@@ -404,6 +404,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         XmiReader reader(space, strings, *view);
         result.code = reader.load(path);
         result.fileMissing = result.code == XmiReader::FileNotRead;
+        result.unresolvedRelations = static_cast<int>(reader.unresolvedRelations());
         if (result.code == XmiReader::NotXml) {
             result.notAModel = true;
             result.noModel = LoadResult::NeitherPetalNorXml;

@@ -25,8 +25,9 @@ struct LoadResult {
     bool notAModel = false;
     enum NoModel { Empty, Binary, NeitherPetalNorXml };
     NoModel noModel = Empty; // why, when notAModel is set
-    // What the Rose document named but the space could not join: relations with an end
-    // missing, views whose classifier has no object, lifelines without a participant.
+    // What the document named but the space could not join: relations with an end missing
+    // (Rose relations, XMI generalization and dependency elements), views whose classifier
+    // has no object, lifelines without a participant (Rose).
     int unresolvedRelations = 0;
     int unresolvedViews = 0;
     int unresolvedLifelines = 0;

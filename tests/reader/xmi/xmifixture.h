@@ -36,8 +36,12 @@ protected:
     int load(std::string_view text)
     {
         XmiReader reader(space, pool, *progress);
-        return reader.loadText(text);
+        const int result = reader.loadText(text);
+        unresolved = reader.unresolvedRelations();
+        return result;
     }
+    // A file of tests/data.
+    int loadFixture(const std::string& name) { return load(readFile(std::string(TALMO_TEST_DATA) + "/" + name)); }
     // A model: the text inside the content element of an XMI document.
     int loadModel(std::string_view content)
     {
@@ -65,6 +69,7 @@ protected:
     StringList pool;
     Space space;
     std::unique_ptr<HeadlessProgressView> progress;
+    std::size_t unresolved = 0; // relations the last load could not build
 };
 
 } // namespace talmo::test

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "support/expectnear.h"
 #include "support/tempdir.h"
+#include "uml/iurelation.h"
 #include "uml/umlcodes.h"
 #include "uml/uodsequence.h"
 #include "uml/urassociation.h"
@@ -184,6 +188,78 @@ TEST_F(XmiMappingTest, GeneralizationsJoinIdLists)
     // Blank pieces of the lists are no ids: they join nothing.
     EXPECT_TRUE(relationsOf("loose", ObjectType::Generalization).empty());
     EXPECT_TRUE(relationsOf("other", ObjectType::Generalization).empty());
+}
+
+// Every relation of one type in the space, once each.
+std::vector<IURelation*> relationsIn(const Space& space, int type)
+{
+    std::set<IURelation*> seen;
+    std::vector<IURelation*> found;
+    for (const SpaceEntry& entry : space.entries())
+        if (const IUObject* object = entry.object->asObject())
+            for (IURelation* relation : object->relations())
+                if (relation->type() == type && seen.insert(relation).second)
+                    found.push_back(relation);
+    return found;
+}
+
+// Those relations as "From -> To", with ": name" when they have a name; sorted.
+std::vector<std::string> relationTexts(const Space& space, int type)
+{
+    std::vector<std::string> texts;
+    for (const IURelation* relation : relationsIn(space, type)) {
+        std::string line = text(relation->from()->name()) + " -> " + text(relation->to()->name());
+        if (relation->name())
+            line += std::string(": ") + relation->name();
+        texts.push_back(line);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+using Texts = std::vector<std::string>;
+
+// One model written twice: with the ends of its relation elements as attributes (the common
+// XMI 1.1 exporter) and as end elements that refer to the objects (ArgoUML's XMI 1.2).
+class XmiRelationForms : public test::XmiFixture, public testing::WithParamInterface<const char*> {};
+
+TEST_P(XmiRelationForms, RelationElementsJoinTheirEnds)
+{
+    ASSERT_EQ(loadFixture(GetParam()), XmiReader::Loaded);
+    // Children point at their parents; clients, including and extending use cases at what
+    // they depend on. A dependency naming two suppliers gives one relation to each.
+    EXPECT_EQ(relationTexts(space, ObjectType::Generalization), (Texts{"Book -> Item", "Music -> Item"}));
+    EXPECT_EQ(relationTexts(space, ObjectType::Dependency),
+              (Texts{"Buy -> Pay", "Catalog -> Item", "Gift -> Buy", "Store -> Book", "Store -> Catalog: reads",
+                     "Store -> Music"}));
+    // Dependencies are plain rods, as Rose dependencies are drawn.
+    for (const IURelation* relation : relationsIn(space, ObjectType::Dependency))
+        EXPECT_EQ(typeid(*relation), typeid(IURelation));
+    // The classifiers' lists of their relations refer to the same elements: nothing more.
+    EXPECT_EQ(unresolved, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, XmiRelationForms,
+                         testing::Values("relations_in_attributes.xmi", "relations_in_end_elements.xmi"));
+
+TEST_F(XmiMappingTest, RelationsGivenTwiceAreBuiltOnce)
+{
+    // Each generalization is in the classes' id lists and an element, one of them in two
+    // elements; the dependency element is written three times over under one id.
+    ASSERT_EQ(loadFixture("generalization_in_element_and_id_lists.xmi"), XmiReader::Loaded);
+    EXPECT_EQ(relationTexts(space, ObjectType::Generalization), (Texts{"Circle -> Shape", "Square -> Shape"}));
+    EXPECT_EQ(relationTexts(space, ObjectType::Dependency), (Texts{"Canvas -> Shape: draws"}));
+}
+
+TEST_F(XmiMappingTest, RelationEndsThatNameNothingAreSkippedAndCounted)
+{
+    ASSERT_EQ(loadFixture("relations_with_unknown_ends.xmi"), XmiReader::Loaded);
+    EXPECT_EQ(relationTexts(space, ObjectType::Generalization), Texts{});
+    EXPECT_EQ(relationTexts(space, ObjectType::Dependency), (Texts{"Order -> Invoice"}));
+    // An unknown parent, a missing supplier, one unknown client of two, an end element
+    // without a reference, two empty ends; the reference to an element never written is no
+    // relation at all.
+    EXPECT_EQ(unresolved, 5u);
 }
 
 // An association between classes A and B (and C), with the given ends.

@@ -41,6 +41,10 @@ enum class XmiMapping::Rule {
     Collaboration,
     Interaction,
     Message,
+    Generalization,
+    Dependency, // also an abstraction or a usage
+    Include,
+    Extend,
 };
 
 struct XmiMapping::Reference {
@@ -127,6 +131,24 @@ IUObject* ancestorObject(std::span<const XmiElement> open, std::size_t generatio
     return element && element->object ? element->object->asObject() : nullptr;
 }
 
+// The end of a relation element that an attribute or end element of this name gives (the
+// part after the last dot of UML:Dependency.client); null for any other name.
+std::vector<std::string>* relationEnd(XmiRelation& relation, std::string_view name)
+{
+    const auto either = [name](std::string_view a, std::string_view b) { return is(name, a) || is(name, b); };
+    switch (relation.kind) {
+    case XmiRelation::Generalization:
+        return either("child", "subtype") ? &relation.from : either("parent", "supertype") ? &relation.to : nullptr;
+    case XmiRelation::Dependency:
+        return is(name, "client") ? &relation.from : is(name, "supplier") ? &relation.to : nullptr;
+    case XmiRelation::Include:
+        return is(name, "base") ? &relation.from : is(name, "addition") ? &relation.to : nullptr;
+    case XmiRelation::Extend:
+        return is(name, "extension") ? &relation.from : is(name, "base") ? &relation.to : nullptr;
+    }
+    return nullptr;
+}
+
 std::string direction(std::string_view sender, std::string_view receiver)
 {
     std::string key;
@@ -161,6 +183,12 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName)
         {"Collaboration", Rule::Collaboration},
         {"Interaction", Rule::Interaction},
         {"Message", Rule::Message},
+        {"Generalization", Rule::Generalization},
+        {"Dependency", Rule::Dependency},
+        {"Abstraction", Rule::Dependency},
+        {"Usage", Rule::Dependency},
+        {"Include", Rule::Include},
+        {"Extend", Rule::Extend},
     };
     constexpr std::string_view prefix = "UML:";
     if (tagName.size() <= prefix.size() || !is(tagName.substr(0, prefix.size()), prefix))
@@ -174,6 +202,8 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName)
 
 void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)
 {
+    if (!open.empty())
+        mapRelationEnd(tag, open.back(), element);
     const Rule rule = ruleOf(tag.name);
     switch (rule) {
     case Rule::None:
@@ -212,6 +242,12 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
         return;
     case Rule::Message:
         mapMessage(tag, open);
+        return;
+    case Rule::Generalization:
+    case Rule::Dependency:
+    case Rule::Include:
+    case Rule::Extend:
+        mapRelation(rule, tag, element);
         return;
     }
 }
@@ -439,6 +475,46 @@ void XmiMapping::mapMessage(const XmiTag& tag, std::span<const XmiElement> open)
         owner->collaboration->messages.push_back(std::move(message));
 }
 
+void XmiMapping::mapRelation(Rule rule, const XmiTag& tag, XmiElement& element)
+{
+    // A classifier's list of its generalizations refers to them by xmi.idref: no relation of
+    // its own.
+    const std::string_view id = tag.attribute("xmi.id");
+    if (id.empty() && !tag.attribute("xmi.idref").empty())
+        return;
+    // Some exporters write the same element several times over; it is one relation.
+    if (!id.empty() && !m_relationIds.emplace(id).second)
+        return;
+    XmiRelation& relation = m_relations.emplace_back();
+    relation.kind = rule == Rule::Generalization ? XmiRelation::Generalization
+                    : rule == Rule::Include      ? XmiRelation::Include
+                    : rule == Rule::Extend       ? XmiRelation::Extend
+                                                 : XmiRelation::Dependency;
+    for (const XmiAttribute& attribute : tag.attributes) {
+        if (is(attribute.name, "name")) {
+            relation.name = attribute.value;
+            status(attribute.value);
+        } else if (std::vector<std::string>* end = relationEnd(relation, attribute.name)) {
+            forEachId(attribute.value, [end](std::string_view endId) { end->emplace_back(endId); });
+        }
+    }
+    element.relation = &relation;
+}
+
+void XmiMapping::mapRelationEnd(const XmiTag& tag, const XmiElement& parent, XmiElement& element)
+{
+    // Inside an end element, each element that refers to another names an object at that end.
+    if (parent.relationEnd) {
+        forEachId(tag.attribute("xmi.idref"), [&parent](std::string_view id) { parent.relationEnd->emplace_back(id); });
+        return;
+    }
+    if (!parent.relation)
+        return;
+    const std::size_t dot = tag.name.rfind('.');
+    if (dot != std::string_view::npos)
+        element.relationEnd = relationEnd(*parent.relation, tag.name.substr(dot + 1));
+}
+
 bool XmiMapping::geometryCorner(std::string_view geometry, float& x, float& y)
 {
     float centreX = 0.0f, centreY = 0.0f, width = 0.0f, height = 0.0f;
@@ -528,6 +604,7 @@ void XmiMapping::finish()
 {
     connectAssociations();
     connectGeneralizations();
+    connectRelations();
     buildSequenceDiagrams();
 }
 
@@ -562,15 +639,62 @@ void XmiMapping::connectGeneralizations()
         for (const std::string& id : subclass->generalizationIds()) {
             IUML* found = m_space.findByAlias(id.c_str());
             IUObject* superclass = found ? found->asObject() : nullptr;
-            if (!superclass)
-                continue;
-            auto relation = std::make_unique<URGeneralization>();
-            relation->setFrom(subclass);
-            relation->setTo(superclass);
-            if (relation->connect())
-                relation.release();
+            if (superclass)
+                connectGeneralization(subclass, superclass);
         }
     }
+}
+
+void XmiMapping::connectGeneralization(IUObject* subclass, IUObject* superclass)
+{
+    // Exporters give a generalization both as an element and in the classifiers' id lists.
+    if (!m_generalizationPairs.emplace(subclass, superclass).second)
+        return;
+    auto relation = std::make_unique<URGeneralization>();
+    relation->setFrom(subclass);
+    relation->setTo(superclass);
+    if (relation->connect())
+        relation.release(); // its two ends own it now
+}
+
+void XmiMapping::connectRelations()
+{
+    status("RELATIONS");
+    for (const XmiRelation& relation : m_relations) {
+        if (relation.from.empty() || relation.to.empty()) {
+            ++m_unresolvedRelations;
+            continue;
+        }
+        // Every client with every supplier, but no more pairs than a fixed number per id
+        // written, so that a hostile element cannot make the load quadratic in its size.
+        std::size_t pairsLeft = 16 * (relation.from.size() + relation.to.size());
+        for (const std::string& fromId : relation.from) {
+            for (const std::string& toId : relation.to) {
+                if (pairsLeft == 0)
+                    break;
+                --pairsLeft;
+                IUObject* from = objectByKey(fromId);
+                IUObject* to = objectByKey(toId);
+                if (!from || !to) {
+                    ++m_unresolvedRelations;
+                    continue;
+                }
+                if (relation.kind == XmiRelation::Generalization) {
+                    connectGeneralization(from, to);
+                    continue;
+                }
+                auto dependency = std::make_unique<IURelation>();
+                dependency->setType(ObjectType::Dependency);
+                dependency->setName(internOrNull(relation.name));
+                dependency->setFrom(from);
+                dependency->setTo(to);
+                if (dependency->connect())
+                    dependency.release();
+            }
+        }
+    }
+    m_relations.clear();
+    m_relationIds.clear();
 }
 
 void XmiMapping::buildSequenceDiagrams()

@@ -1,7 +1,8 @@
 // What each XMI element means for the 3D model: elements are turned into the UML objects of
 // the space in file order, parents before children, and attached to their owners there.
-// Associations, generalizations and sequence-diagram messages join objects from anywhere in
-// the file, so they are collected and connected by the final passes once the file is read.
+// Associations, generalizations, dependencies and sequence-diagram messages join objects from
+// anywhere in the file, so they are collected and connected by the final passes once the file
+// is read.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "reader/xmi/xmirecords.h"
@@ -30,8 +33,12 @@ public:
     // Maps one element. open holds the elements that enclose it, its parent last; what the
     // element makes is recorded in element for its descendants.
     void map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
-    // The final passes, in this order: associations, generalizations, sequence diagrams.
+    // The final passes, in this order: associations, generalizations, relation elements,
+    // sequence diagrams.
     void finish();
+    // Relations that relation elements named but could not be built: a pair with an end
+    // that names no object, or an element without one of its ends.
+    std::size_t unresolvedRelations() const { return m_unresolvedRelations; }
 
     // The top-left corner of a diagram element from its geometry, written either as
     // "x, y, w, h" (centre and size; further numbers are ignored) or as
@@ -62,10 +69,15 @@ private:
     void mapCollaboration(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void mapInteraction(const XmiTag& tag, std::span<const XmiElement> open);
     void mapMessage(const XmiTag& tag, std::span<const XmiElement> open);
+    void mapRelation(Rule rule, const XmiTag& tag, XmiElement& element);
+    void mapRelationEnd(const XmiTag& tag, const XmiElement& parent, XmiElement& element);
     void mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open);
 
     void connectAssociations();
     void connectGeneralizations();
+    void connectRelations();
+    // Builds a generalization from subclass to superclass unless the pair has one already.
+    void connectGeneralization(IUObject* subclass, IUObject* superclass);
     void buildSequenceDiagrams();
 
     // The object with this key; null for an empty key or an item without a body.
@@ -101,6 +113,17 @@ private:
     std::deque<XmiCollaboration> m_collaborations;
     Index<std::set<std::size_t>> m_collaborationsByInteraction; // collaborations by their interactions' ids
     Ownership m_ownership;
+    std::deque<XmiRelation> m_relations;
+    std::unordered_set<std::string, Hash, std::equal_to<>> m_relationIds; // of the relation elements read
+    struct PairHash {
+        std::size_t operator()(const std::pair<IUObject*, IUObject*>& pair) const
+        {
+            const std::hash<IUObject*> hash;
+            return hash(pair.first) ^ (hash(pair.second) * 31u);
+        }
+    };
+    std::unordered_set<std::pair<IUObject*, IUObject*>, PairHash> m_generalizationPairs; // (subclass, superclass)
+    std::size_t m_unresolvedRelations = 0;
 };
 
 } // namespace talmo

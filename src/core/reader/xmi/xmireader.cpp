@@ -77,6 +77,7 @@ int XmiReader::load(const std::string& path)
     if (!bytes) {
         m_elementCount = 0;
         m_errorOffset = 0;
+        m_unresolvedRelations = 0;
         return FileNotRead;
     }
     return loadText(*bytes);
@@ -86,6 +87,7 @@ int XmiReader::loadText(std::string_view bytes)
 {
     m_elementCount = 0;
     m_errorOffset = 0;
+    m_unresolvedRelations = 0;
     // The file bar follows the decoded text, which is what the tags are read from.
     const std::string text = XmiEncoding::toUtf8(bytes);
     m_progress.setFileTotal(text.size());
@@ -140,6 +142,7 @@ int XmiReader::walk(std::string_view text, bool map)
     if (mapping) {
         mapping->finish();
         m_ownership = mapping->ownership();
+        m_unresolvedRelations = mapping->unresolvedRelations();
     }
     m_elementCount = elements;
 

@@ -41,6 +41,9 @@ public:
     std::size_t errorOffset() const { return m_errorOffset; }
     // Which package holds each classifier built by the last load, and the model's name.
     const XmiMapping::Ownership& ownership() const { return m_ownership; }
+    // Relations that generalization and dependency elements of the last load named but that
+    // could not be built, for want of an object at one end.
+    std::size_t unresolvedRelations() const { return m_unresolvedRelations; }
 
     // Whether a model file goes to this reader rather than the Rose reader: its path
     // contains ".xml", or ends in ".xml" or ".xmi" in any letter case, or its content
@@ -58,6 +61,7 @@ private:
     std::size_t m_elementCount = 0;
     std::size_t m_errorOffset = 0;
     XmiMapping::Ownership m_ownership;
+    std::size_t m_unresolvedRelations = 0;
 };
 
 } // namespace talmo

@@ -1,6 +1,6 @@
 // What the XMI mapping remembers while one file is read: the open elements with what was
-// made for them, and the records of associations, classifier roles, collaborations and
-// messages that are connected only after the whole file has been read.
+// made for them, and the records of associations, relations, classifier roles,
+// collaborations and messages that are connected only after the whole file has been read.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +13,16 @@ class IUML;
 class IUObject;
 struct XmiAssociation;
 struct XmiCollaboration;
+struct XmiRelation;
 
 // An open element, as its descendants see it.
 struct XmiElement {
     IUML* object = nullptr;                     // the object made for it
     XmiAssociation* association = nullptr;     // for an association element
     XmiCollaboration* collaboration = nullptr; // for a collaboration element
+    XmiRelation* relation = nullptr;           // for a generalization or dependency element
+    // For an end element inside a relation element (UML:Dependency.client): the end's ids.
+    std::vector<std::string>* relationEnd = nullptr;
 };
 
 struct XmiClassifierRole {
@@ -38,6 +42,16 @@ struct XmiAssociation {
     std::string name;
     XmiAssociationEnd end1;
     XmiAssociationEnd end2;
+};
+
+// A generalization or dependency element. Each end is a list because a dependency may name
+// several clients or suppliers; every pair of them is a relation.
+struct XmiRelation {
+    enum Kind { Generalization, Dependency, Include, Extend };
+    Kind kind = Dependency; // which names its ends have
+    std::string name;
+    std::vector<std::string> from; // the child, client, including or extending element
+    std::vector<std::string> to;   // the parent, supplier, included or extended element
 };
 
 struct XmiMessage {
