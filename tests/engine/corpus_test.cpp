@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/modelloader.h"
@@ -137,6 +139,20 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
         // XMI 1.0 files name their elements otherwise (Foundation.Core.Class) and give none.
         if (test::readFile(file).find("<UML:Class ") != std::string::npos) {
             EXPECT_GT(built.classifiers, 0u);
+        }
+        // Whatever stands top level has a spot of its own.
+        std::set<std::tuple<float, float, float>> spots;
+        for (const SpaceEntry& entry : space.entries()) {
+            const IUObject* object = entry.object->asObject();
+            if (!object)
+                continue;
+            const char* name = object->name() ? object->name() : "(no name)";
+            for (const ObjectInstance* instance : object->instances()) {
+                if (!instance->parent) {
+                    const Vector3& p = instance->position;
+                    EXPECT_TRUE(spots.insert({p.x, p.y, p.z}).second) << name << " shares its spot";
+                }
+            }
         }
         space.clear();
     }

@@ -279,11 +279,12 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
 
     if (type == ObjectType::Attribute || type == ObjectType::Operation) {
         m_space.attach(object, ancestorObject(open, 2), {}, {});
-    } else if (type == ObjectType::Package || type == ObjectType::ClassDiagram ||
-               type == ObjectType::UseCaseDiagram) {
-        const Vector3 rotation = type == ObjectType::Package ? Vector3() : Vector3(diagramTilt, 0.0f, 0.0f);
+    } else if (type == ObjectType::ClassDiagram || type == ObjectType::UseCaseDiagram) {
+        // Packages get no instance: a diagram a package owns stands in the diagram rows at full
+        // size. Inside the package's cube all its diagrams stood on one spot.
         IUObject* owner = object->ownerId() ? objectByKey(object->ownerId()) : nullptr;
-        if (owner && owner != object)
+        const Vector3 rotation(diagramTilt, 0.0f, 0.0f);
+        if (owner && owner != object && owner->type() != ObjectType::Package)
             m_space.attach(object, owner, {}, rotation);
         else
             m_space.placeTopLevel(object, {}, rotation);
