@@ -431,6 +431,42 @@ TEST_F(ModelLoading, DiagramsOwnedByPackagesStandInTheRows)
     EXPECT_NE(info.find("<paketti> Billing: 0 elements, 1 instances\n"), std::string::npos) << info;
 }
 
+// Interfaces, data types, enumerations and components are built as classes, so that the
+// diagram elements showing them appear with their members; enumeration literals are attributes.
+TEST_F(ModelLoading, InterfacesDataTypesEnumerationsAndComponentsShowAsClasses)
+{
+    load("classifier_kinds_on_a_diagram.xmi");
+    IUObject* diagram = byKey("EAID_D_KINDS");
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_EQ(diagram->instanceCount(), 1u);
+    struct Case {
+        const char* key;
+        int memberType;
+        std::vector<std::string> members; // in file order
+    };
+    const Case cases[] = {
+        {"EAID_PAYABLE", ObjectType::Operation, {"pay", "refund"}},
+        {"EAID_MONEY", ObjectType::Attribute, {"amount", "currency"}},
+        {"EAID_STATUS", ObjectType::Attribute, {"open", "paid", "cancelled"}},
+        {"EAID_TILL", ObjectType::Operation, {"open"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        IUObject* classifier = byKey(k.key);
+        ASSERT_NE(classifier, nullptr);
+        EXPECT_EQ(classifier->type(), ObjectType::Class);
+        ASSERT_EQ(classifier->instanceCount(), 1u);
+        EXPECT_EQ(classifier->instanceAt(0)->parent, diagram->instanceAt(0));
+        std::vector<std::string> members;
+        for (const ChildLink& link : classifier->children()) {
+            EXPECT_EQ(link.child->type(), k.memberType);
+            EXPECT_EQ(link.child->instanceCount(), 1u);
+            members.insert(members.begin(), link.child->name()); // links are kept newest first
+        }
+        EXPECT_EQ(members, k.members);
+    }
+}
+
 TEST_F(ModelLoading, MissingFileThenALoadThatWorks)
 {
     const LoadResult missing = load("no_such_model.mdl");

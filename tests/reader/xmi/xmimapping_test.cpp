@@ -40,6 +40,16 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
           </UML:Namespace.ownedElement>
         </UML:Package>
         <uml:class XMI.ID="c2" NAME="Lower &amp; upper"/>
+        <UML:Interface xmi.id="i1" name="Payable"/>
+        <UML:DataType xmi.id="t1" name="Money"/>
+        <UML:Enumeration xmi.id="e1" name="State"><UML:Enumeration.literal>
+          <UML:EnumerationLiteral xmi.id="l1" name="open"/>
+        </UML:Enumeration.literal></UML:Enumeration>
+        <UML:Component xmi.id="k1" name="Till"><UML:Classifier.feature>
+          <UML:Attribute xmi.id="a2" name="float"><UML:StructuralFeature.type>
+            <UML:DataType xmi.idref="t1"/><UML:Class xmi.idref="c1"/>
+          </UML:StructuralFeature.type></UML:Attribute>
+        </UML:Classifier.feature></UML:Component>
         <UML:Classifier xmi.id="n1" name="Not mapped"/>)");
 
     struct Expected {
@@ -53,6 +63,9 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
         {"a1", ObjectType::Attribute, "id", 3},    {"o1", ObjectType::Operation, "pay", 2},
         {"x1", ObjectType::Actor, "Clerk", -1},    {"u1", ObjectType::UseCase, "Buy", -1},
         {"c2", ObjectType::Class, "Lower & upper", -1},
+        {"i1", ObjectType::Class, "Payable", -1},    {"t1", ObjectType::Class, "Money", -1},
+        {"e1", ObjectType::Class, "State", -1},      {"l1", ObjectType::Attribute, "open", -1},
+        {"k1", ObjectType::Class, "Till", -1},      {"a2", ObjectType::Attribute, "float", -1},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.key);
@@ -62,7 +75,9 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
         EXPECT_EQ(text(object->name()), e.name);
         EXPECT_EQ(object->visibility(), e.visibility);
     }
+    // Elements that only refer to one defined elsewhere make no object.
     EXPECT_EQ(space.entries().size(), std::size(expected));
+    EXPECT_NE(byKey("e1")->findChildLink(byKey("l1")), nullptr);
 
     // Members hang below the class two levels up; the package is registered without an instance.
     IUObject* customer = byKey("c1");

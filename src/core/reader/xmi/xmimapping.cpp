@@ -148,6 +148,12 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName)
     static constexpr std::pair<std::string_view, Rule> rules[] = {
         {"Package", Rule::Package},
         {"Class", Rule::Class},
+        // Classifier kinds that diagrams show as classes, with their members.
+        {"Interface", Rule::Class},
+        {"DataType", Rule::Class},
+        {"Enumeration", Rule::Class},
+        {"Component", Rule::Class},
+        {"EnumerationLiteral", Rule::Attribute},
         {"UseCase", Rule::UseCase},
         {"Actor", Rule::Actor},
         {"Attribute", Rule::Attribute},
@@ -216,6 +222,9 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
 
 void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)
 {
+    // A reference to an element defined elsewhere (an attribute's type, say) is no element.
+    if (tag.attribute("xmi.id").empty() && !tag.attribute("xmi.idref").empty())
+        return;
     std::unique_ptr<IUObject> made;
     switch (rule) {
     case Rule::Package:
