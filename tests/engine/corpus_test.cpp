@@ -140,7 +140,7 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
         if (test::readFile(file).find("<UML:Class ") != std::string::npos) {
             EXPECT_GT(built.classifiers, 0u);
         }
-        // Whatever stands top level has a spot of its own.
+        // Whatever stands top level has a spot of its own, and every sequence diagram shows.
         std::set<std::tuple<float, float, float>> spots;
         for (const SpaceEntry& entry : space.entries()) {
             const IUObject* object = entry.object->asObject();
@@ -152,6 +152,9 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
                     const Vector3& p = instance->position;
                     EXPECT_TRUE(spots.insert({p.x, p.y, p.z}).second) << name << " shares its spot";
                 }
+            }
+            if (object->type() == ObjectType::SequenceDiagram) {
+                EXPECT_GT(object->instanceCount(), 0u) << name;
             }
         }
         space.clear();

@@ -467,6 +467,47 @@ TEST_F(ModelLoading, InterfacesDataTypesEnumerationsAndComponentsShowAsClasses)
     }
 }
 
+// A sequence diagram whose owner is a package, or an element on no diagram, stands top level
+// in a row of its own below the others; one held by a shown class stays below that class.
+TEST_F(ModelLoading, SequenceDiagramsHeldByNothingShownStandInTheirOwnRow)
+{
+    load("sequence_diagrams_held_by_nothing_shown.xmi");
+    struct Case {
+        const char* key;
+        Vector3 position;
+    };
+    const Case cases[] = {
+        {"EAID_D_RESTOCK", {0, -100, 0}},     // its collaboration's owner is on no diagram
+        {"EAID_D_AUDIT", {-56, -100, 0}},     // its collaboration is owned by a package
+        {"EAID_D_NAVIGATION", {-112, -100, 0}}, // its owner is a package, no interaction
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        IUObject* diagram = byKey(k.key);
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_TRUE(space.isPlaced(diagram));
+        ASSERT_EQ(diagram->instanceCount(), 1u);
+        EXPECT_EQ(diagram->instanceAt(0)->parent, nullptr);
+        expectNear(diagram->instanceAt(0)->position, k.position);
+        EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
+    }
+    // The diagram in the row is whole: its lifelines and message.
+    auto* restock = dynamic_cast<UODSequence*>(byKey("EAID_D_RESTOCK"));
+    ASSERT_NE(restock, nullptr);
+    ASSERT_EQ(restock->lifelines().size(), 2u);
+    EXPECT_EQ(restock->lifelines()[0]->participant(), byKey("EAID_SHOP"));
+    EXPECT_EQ(restock->lifelines()[1]->participant(), byKey("EAID_WAREHOUSE"));
+    ASSERT_EQ(restock->lifelines()[1]->messages.size(), 1u);
+    EXPECT_STREQ(restock->lifelines()[1]->messages[0]->text, "reorder");
+    EXPECT_NE(byKey("EAID_SHOP")->findInstance(restock->instanceAt(0)), nullptr);
+
+    IUObject* checkout = byKey("EAID_D_CHECKOUT");
+    EXPECT_FALSE(space.isPlaced(checkout));
+    ObjectInstance* shopShown = byKey("EAID_SHOP")->findInstance(byKey("EAID_D_OVERVIEW")->instanceAt(0));
+    ASSERT_NE(shopShown, nullptr);
+    EXPECT_NE(checkout->findInstance(shopShown), nullptr);
+}
+
 TEST_F(ModelLoading, MissingFileThenALoadThatWorks)
 {
     const LoadResult missing = load("no_such_model.mdl");

@@ -103,11 +103,13 @@ TEST_F(XmiMappingTest, DiagramKindFollowsDiagramType)
     EXPECT_EQ(byKey("d3")->type(), ObjectType::SequenceDiagram);
     EXPECT_EQ(byKey("d4"), nullptr);
     EXPECT_EQ(byKey("d5"), nullptr);
-    // Class and use case diagrams without an owner are placed; a sequence diagram only
-    // under the owner of its collaboration.
+    // Class and use case diagrams without an owner are placed; so is a sequence diagram
+    // that no collaboration's owner holds, in its own row.
     EXPECT_TRUE(space.isPlaced(byKey("d1")));
     EXPECT_TRUE(space.isPlaced(byKey("d2")));
-    EXPECT_EQ(byKey("d3")->instanceCount(), 0u);
+    EXPECT_TRUE(space.isPlaced(byKey("d3")));
+    ASSERT_EQ(byKey("d3")->instanceCount(), 1u);
+    expectNear(byKey("d3")->instanceAt(0)->position, {0, -100, 0});
 }
 
 TEST_F(XmiMappingTest, DiagramsOfPackagesStandTopLevelOthersBelowTheirOwner)

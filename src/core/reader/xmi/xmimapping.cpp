@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "graphics/sequencediagramrow.h"
 #include "graphics/space.h"
 #include "reader/iprogressview.h"
 #include "reader/stringlist.h"
@@ -528,6 +529,16 @@ void XmiMapping::finish()
     connectAssociations();
     connectGeneralizations();
     buildSequenceDiagrams();
+    placeUnshownSequenceDiagrams();
+}
+
+void XmiMapping::placeUnshownSequenceDiagrams()
+{
+    // Once everything is attached: what no shown element holds has no instance by now.
+    SequenceDiagramRow row(m_space);
+    for (IUObject* object : m_created)
+        if (object->type() == ObjectType::SequenceDiagram)
+            row.placeIfUnshown(object);
 }
 
 void XmiMapping::connectAssociations()

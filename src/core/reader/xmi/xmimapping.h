@@ -30,7 +30,8 @@ public:
     // Maps one element. open holds the elements that enclose it, its parent last; what the
     // element makes is recorded in element for its descendants.
     void map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
-    // The final passes, in this order: associations, generalizations, sequence diagrams.
+    // The final passes, in this order: associations, generalizations, sequence diagrams; then
+    // the sequence diagrams that no shown element holds are placed in their row.
     void finish();
 
     // The top-left corner of a diagram element from its geometry, written either as
@@ -58,6 +59,7 @@ private:
     void connectAssociations();
     void connectGeneralizations();
     void buildSequenceDiagrams();
+    void placeUnshownSequenceDiagrams();
 
     // The object with this key; null for an empty key or an item without a body.
     IUObject* objectByKey(std::string_view key) const;
