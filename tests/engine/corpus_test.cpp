@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/modelloader.h"
@@ -150,6 +152,23 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
         // Every file here that writes generalization elements has some between built classes.
         if (text.find("<UML:Generalization ") != std::string::npos) {
             EXPECT_GT(built.generalizations, 0u);
+        }
+        // Whatever stands top level has a spot of its own, and every sequence diagram shows.
+        std::set<std::tuple<float, float, float>> spots;
+        for (const SpaceEntry& entry : space.entries()) {
+            const IUObject* object = entry.object->asObject();
+            if (!object)
+                continue;
+            const char* name = object->name() ? object->name() : "(no name)";
+            for (const ObjectInstance* instance : object->instances()) {
+                if (!instance->parent) {
+                    const Vector3& p = instance->position;
+                    EXPECT_TRUE(spots.insert({p.x, p.y, p.z}).second) << name << " shares its spot";
+                }
+            }
+            if (object->type() == ObjectType::SequenceDiagram) {
+                EXPECT_GT(object->instanceCount(), 0u) << name;
+            }
         }
         space.clear();
     }

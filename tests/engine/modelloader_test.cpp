@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/modelreport.h"
 #include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/headlessprogressview.h"
@@ -33,6 +34,11 @@ protected:
     }
     LoadResult load(const char* name) { return loadModel(std::string(TALMO_TEST_DATA "/") + name, space, strings); }
     IUObject* object(const char* name, int type) { return space.findObject(name, type); }
+    IUObject* byKey(const char* key)
+    {
+        IUML* found = space.findByKey(key);
+        return found ? found->asObject() : nullptr;
+    }
 
     test::TempDir logDir;
     Space space;
@@ -372,6 +378,134 @@ TEST_F(ModelLoading, CorpusLifelinesOfObjectsWithoutAClass)
                 }
         EXPECT_EQ(lifelines, k.lifelines);
     }
+}
+
+// The common XMI exporter gives every diagram a package as its owner. Those diagrams stand in
+// the diagram rows, each on a spot of its own; the packages are registered without an
+// instance of their own.
+TEST_F(ModelLoading, DiagramsOwnedByPackagesStandInTheRows)
+{
+    const LoadResult result = load("diagrams_owned_by_packages.xmi");
+    ASSERT_EQ(result.reader, LoadResult::Xmi);
+    struct Case {
+        const char* key;
+        Vector3 position;
+    };
+    const Case cases[] = {
+        // Along each row the newest diagram of the file comes first.
+        {"EAID_D_BILLING", {0, -35, 0}},
+        {"EAID_D_ORDERS", {-56, -35, 0}},
+        {"EAID_D_OVERVIEW", {-112, -35, 0}},
+        {"EAID_D_SELLING", {0, 30, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        IUObject* diagram = byKey(k.key);
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_TRUE(space.isPlaced(diagram));
+        ASSERT_EQ(diagram->instanceCount(), 1u);
+        EXPECT_EQ(diagram->instanceAt(0)->parent, nullptr);
+        expectNear(diagram->instanceAt(0)->position, k.position);
+        EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
+        EXPECT_GT(std::ranges::distance(diagram->children()), 0);
+    }
+
+    IUObject* overview = byKey("EAID_D_OVERVIEW");
+    IUObject* customer = byKey("EAID_CUSTOMER");
+    IUObject* billing = byKey("EAPK_BILLING");
+    ASSERT_EQ(customer->instanceCount(), 1u);
+    EXPECT_EQ(customer->instanceAt(0)->parent, overview->instanceAt(0));
+    // A diagram owned by a class keeps its place below the class.
+    IUObject* details = byKey("EAID_D_CUSTOMER");
+    EXPECT_FALSE(space.isPlaced(details));
+    ASSERT_EQ(details->instanceCount(), 1u);
+    EXPECT_EQ(details->instanceAt(0)->parent, customer->instanceAt(0));
+    // A package appears only where a diagram shows it, without its diagram inside.
+    EXPECT_EQ(byKey("EAPK_SHOP")->instanceCount(), 0u);
+    ASSERT_EQ(billing->instanceCount(), 1u);
+    EXPECT_EQ(billing->instanceAt(0)->parent, overview->instanceAt(0));
+    EXPECT_EQ(byKey("EAID_D_BILLING")->instanceCount(), 1u);
+    // Both packages are still listed.
+    const std::string info = infoReport("diagrams_owned_by_packages.xmi", space, result, 0);
+    EXPECT_NE(info.find("<paketti> Shop: 0 elements, 0 instances\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("<paketti> Billing: 0 elements, 1 instances\n"), std::string::npos) << info;
+}
+
+// Interfaces, data types, enumerations and components are built as classes, so that the
+// diagram elements showing them appear with their members; enumeration literals are attributes.
+TEST_F(ModelLoading, InterfacesDataTypesEnumerationsAndComponentsShowAsClasses)
+{
+    load("classifier_kinds_on_a_diagram.xmi");
+    IUObject* diagram = byKey("EAID_D_KINDS");
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_EQ(diagram->instanceCount(), 1u);
+    struct Case {
+        const char* key;
+        int memberType;
+        std::vector<std::string> members; // in file order
+    };
+    const Case cases[] = {
+        {"EAID_PAYABLE", ObjectType::Operation, {"pay", "refund"}},
+        {"EAID_MONEY", ObjectType::Attribute, {"amount", "currency"}},
+        {"EAID_STATUS", ObjectType::Attribute, {"open", "paid", "cancelled"}},
+        {"EAID_TILL", ObjectType::Operation, {"open"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        IUObject* classifier = byKey(k.key);
+        ASSERT_NE(classifier, nullptr);
+        EXPECT_EQ(classifier->type(), ObjectType::Class);
+        ASSERT_EQ(classifier->instanceCount(), 1u);
+        EXPECT_EQ(classifier->instanceAt(0)->parent, diagram->instanceAt(0));
+        std::vector<std::string> members;
+        for (const ChildLink& link : classifier->children()) {
+            EXPECT_EQ(link.child->type(), k.memberType);
+            EXPECT_EQ(link.child->instanceCount(), 1u);
+            members.insert(members.begin(), link.child->name()); // links are kept newest first
+        }
+        EXPECT_EQ(members, k.members);
+    }
+}
+
+// A sequence diagram whose owner is a package, or an element on no diagram, stands top level
+// in a row of its own below the others; one held by a shown class stays below that class.
+TEST_F(ModelLoading, SequenceDiagramsHeldByNothingShownStandInTheirOwnRow)
+{
+    load("sequence_diagrams_held_by_nothing_shown.xmi");
+    struct Case {
+        const char* key;
+        Vector3 position;
+    };
+    const Case cases[] = {
+        {"EAID_D_RESTOCK", {0, -100, 0}},     // its collaboration's owner is on no diagram
+        {"EAID_D_AUDIT", {-56, -100, 0}},     // its collaboration is owned by a package
+        {"EAID_D_NAVIGATION", {-112, -100, 0}}, // its owner is a package, no interaction
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        IUObject* diagram = byKey(k.key);
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_TRUE(space.isPlaced(diagram));
+        ASSERT_EQ(diagram->instanceCount(), 1u);
+        EXPECT_EQ(diagram->instanceAt(0)->parent, nullptr);
+        expectNear(diagram->instanceAt(0)->position, k.position);
+        EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
+    }
+    // The diagram in the row is whole: its lifelines and message.
+    auto* restock = dynamic_cast<UODSequence*>(byKey("EAID_D_RESTOCK"));
+    ASSERT_NE(restock, nullptr);
+    ASSERT_EQ(restock->lifelines().size(), 2u);
+    EXPECT_EQ(restock->lifelines()[0]->participant(), byKey("EAID_SHOP"));
+    EXPECT_EQ(restock->lifelines()[1]->participant(), byKey("EAID_WAREHOUSE"));
+    ASSERT_EQ(restock->lifelines()[1]->messages.size(), 1u);
+    EXPECT_STREQ(restock->lifelines()[1]->messages[0]->text, "reorder");
+    EXPECT_NE(byKey("EAID_SHOP")->findInstance(restock->instanceAt(0)), nullptr);
+
+    IUObject* checkout = byKey("EAID_D_CHECKOUT");
+    EXPECT_FALSE(space.isPlaced(checkout));
+    ObjectInstance* shopShown = byKey("EAID_SHOP")->findInstance(byKey("EAID_D_OVERVIEW")->instanceAt(0));
+    ASSERT_NE(shopShown, nullptr);
+    EXPECT_NE(checkout->findInstance(shopShown), nullptr);
 }
 
 TEST_F(ModelLoading, MissingFileThenALoadThatWorks)

@@ -44,6 +44,16 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
           </UML:Namespace.ownedElement>
         </UML:Package>
         <uml:class XMI.ID="c2" NAME="Lower &amp; upper"/>
+        <UML:Interface xmi.id="i1" name="Payable"/>
+        <UML:DataType xmi.id="t1" name="Money"/>
+        <UML:Enumeration xmi.id="e1" name="State"><UML:Enumeration.literal>
+          <UML:EnumerationLiteral xmi.id="l1" name="open"/>
+        </UML:Enumeration.literal></UML:Enumeration>
+        <UML:Component xmi.id="k1" name="Till"><UML:Classifier.feature>
+          <UML:Attribute xmi.id="a2" name="float"><UML:StructuralFeature.type>
+            <UML:DataType xmi.idref="t1"/><UML:Class xmi.idref="c1"/>
+          </UML:StructuralFeature.type></UML:Attribute>
+        </UML:Classifier.feature></UML:Component>
         <UML:Classifier xmi.id="n1" name="Not mapped"/>)");
 
     struct Expected {
@@ -57,6 +67,9 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
         {"a1", ObjectType::Attribute, "id", 3},    {"o1", ObjectType::Operation, "pay", 2},
         {"x1", ObjectType::Actor, "Clerk", -1},    {"u1", ObjectType::UseCase, "Buy", -1},
         {"c2", ObjectType::Class, "Lower & upper", -1},
+        {"i1", ObjectType::Class, "Payable", -1},    {"t1", ObjectType::Class, "Money", -1},
+        {"e1", ObjectType::Class, "State", -1},      {"l1", ObjectType::Attribute, "open", -1},
+        {"k1", ObjectType::Class, "Till", -1},      {"a2", ObjectType::Attribute, "float", -1},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.key);
@@ -66,14 +79,16 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
         EXPECT_EQ(text(object->name()), e.name);
         EXPECT_EQ(object->visibility(), e.visibility);
     }
+    // Elements that only refer to one defined elsewhere make no object.
     EXPECT_EQ(space.entries().size(), std::size(expected));
+    EXPECT_NE(byKey("e1")->findChildLink(byKey("l1")), nullptr);
 
-    // Members hang below the class two levels up; the package stands at the top level.
+    // Members hang below the class two levels up; the package is registered without an instance.
     IUObject* customer = byKey("c1");
     ASSERT_NE(customer->findChildLink(byKey("a1")), nullptr);
     ASSERT_NE(customer->findChildLink(byKey("o1")), nullptr);
-    EXPECT_TRUE(space.isPlaced(byKey("p1")));
-    EXPECT_EQ(byKey("p1")->instanceCount(), 1u);
+    EXPECT_FALSE(space.isPlaced(byKey("p1")));
+    EXPECT_EQ(byKey("p1")->instanceCount(), 0u);
 }
 
 TEST_F(XmiMappingTest, DiagramKindFollowsDiagramType)
@@ -92,31 +107,50 @@ TEST_F(XmiMappingTest, DiagramKindFollowsDiagramType)
     EXPECT_EQ(byKey("d3")->type(), ObjectType::SequenceDiagram);
     EXPECT_EQ(byKey("d4"), nullptr);
     EXPECT_EQ(byKey("d5"), nullptr);
-    // Class and use case diagrams without an owner are placed; a sequence diagram only
-    // under the owner of its collaboration.
+    // Class and use case diagrams without an owner are placed; so is a sequence diagram
+    // that no collaboration's owner holds, in its own row.
     EXPECT_TRUE(space.isPlaced(byKey("d1")));
     EXPECT_TRUE(space.isPlaced(byKey("d2")));
-    EXPECT_EQ(byKey("d3")->instanceCount(), 0u);
+    EXPECT_TRUE(space.isPlaced(byKey("d3")));
+    ASSERT_EQ(byKey("d3")->instanceCount(), 1u);
+    expectNear(byKey("d3")->instanceAt(0)->position, {0, -100, 0});
 }
 
-TEST_F(XmiMappingTest, PackagesAndDiagramsHangBelowTheirOwners)
+TEST_F(XmiMappingTest, DiagramsOfPackagesStandTopLevelOthersBelowTheirOwner)
 {
     loadModel(R"(
         <UML:Package xmi.id="p1" name="Top" namespace="nowhere"/>
         <UML:Package xmi.id="p2" name="Inner" namespace="p1"/>
-        <UML:Diagram xmi.id="d1" name="Main" diagramType="ClassDiagram" owner="p2"/>)");
-    IUObject* top = byKey("p1");
-    IUObject* inner = byKey("p2");
-    IUObject* diagram = byKey("d1");
-    ASSERT_EQ(top->instanceCount(), 1u);
-    expectNear(top->instanceAt(0)->position, {0, 0, 0});
-    EXPECT_EQ(top->instanceAt(0)->rotation, Vector3(0, 0, 0));
-    EXPECT_NE(top->findChildLink(inner), nullptr);
-    EXPECT_NE(inner->findChildLink(diagram), nullptr);
-    ASSERT_EQ(diagram->instanceCount(), 1u);
-    EXPECT_EQ(diagram->instanceAt(0)->parent, inner->instanceAt(0));
-    EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
-    EXPECT_FALSE(space.isPlaced(diagram));
+        <UML:Class xmi.id="c1" name="Owner"/>
+        <UML:Diagram xmi.id="d0" name="Shows the owner" diagramType="ClassDiagram"><UML:Diagram.element>
+          <UML:DiagramElement subject="c1" geometry="Left=0;Top=0;Right=100;Bottom=50;"/>
+        </UML:Diagram.element></UML:Diagram>
+        <UML:Diagram xmi.id="d1" name="Main" diagramType="ClassDiagram" owner="p2"/>
+        <UML:Diagram xmi.id="d2" name="Main" diagramType="UseCaseDiagram" owner="p1"/>
+        <UML:Diagram xmi.id="d3" name="Detail" diagramType="ClassDiagram" owner="c1"/>
+        <UML:Diagram xmi.id="d4" name="Lost" diagramType="ClassDiagram" owner="nowhere"/>)");
+    for (const char* key : {"p1", "p2"}) {
+        SCOPED_TRACE(key);
+        ASSERT_NE(byKey(key), nullptr);
+        EXPECT_EQ(byKey(key)->instanceCount(), 0u);
+        EXPECT_TRUE(byKey(key)->children().empty());
+    }
+    for (const char* key : {"d0", "d1", "d2", "d4"}) {
+        SCOPED_TRACE(key);
+        IUObject* diagram = byKey(key);
+        EXPECT_TRUE(space.isPlaced(diagram));
+        ASSERT_EQ(diagram->instanceCount(), 1u);
+        EXPECT_EQ(diagram->instanceAt(0)->parent, nullptr);
+        EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
+    }
+    // A diagram owned by a class hangs below the class, wherever the class is shown.
+    IUObject* owner = byKey("c1");
+    IUObject* detail = byKey("d3");
+    ASSERT_NE(owner->findChildLink(detail), nullptr);
+    EXPECT_FALSE(space.isPlaced(detail));
+    ASSERT_EQ(owner->instanceCount(), 1u);
+    ASSERT_EQ(detail->instanceCount(), 1u);
+    EXPECT_EQ(detail->instanceAt(0)->parent, owner->instanceAt(0));
 }
 
 TEST_F(XmiMappingTest, DiagramElementsStandAtTheirGeometry)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "graphics/sequencediagramrow.h"
 #include "graphics/space.h"
 #include "reader/iprogressview.h"
 #include "reader/stringlist.h"
@@ -170,6 +171,12 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName)
     static constexpr std::pair<std::string_view, Rule> rules[] = {
         {"Package", Rule::Package},
         {"Class", Rule::Class},
+        // Classifier kinds that diagrams show as classes, with their members.
+        {"Interface", Rule::Class},
+        {"DataType", Rule::Class},
+        {"Enumeration", Rule::Class},
+        {"Component", Rule::Class},
+        {"EnumerationLiteral", Rule::Attribute},
         {"UseCase", Rule::UseCase},
         {"Actor", Rule::Actor},
         {"Attribute", Rule::Attribute},
@@ -254,6 +261,9 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
 
 void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)
 {
+    // A reference to an element defined elsewhere (an attribute's type, say) is no element.
+    if (tag.attribute("xmi.id").empty() && !tag.attribute("xmi.idref").empty())
+        return;
     std::unique_ptr<IUObject> made;
     switch (rule) {
     case Rule::Package:
@@ -326,11 +336,12 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
     }
     if (type == ObjectType::Attribute || type == ObjectType::Operation) {
         m_space.attach(object, ancestorObject(open, 2), {}, {});
-    } else if (type == ObjectType::Package || type == ObjectType::ClassDiagram ||
-               type == ObjectType::UseCaseDiagram) {
-        const Vector3 rotation = type == ObjectType::Package ? Vector3() : Vector3(diagramTilt, 0.0f, 0.0f);
+    } else if (type == ObjectType::ClassDiagram || type == ObjectType::UseCaseDiagram) {
+        // Packages get no instance: a diagram a package owns stands in the diagram rows at full
+        // size. Inside the package's cube all its diagrams stood on one spot.
         IUObject* owner = object->ownerId() ? objectByKey(object->ownerId()) : nullptr;
-        if (owner && owner != object)
+        const Vector3 rotation(diagramTilt, 0.0f, 0.0f);
+        if (owner && owner != object && owner->type() != ObjectType::Package)
             m_space.attach(object, owner, {}, rotation);
         else
             m_space.placeTopLevel(object, {}, rotation);
@@ -606,6 +617,16 @@ void XmiMapping::finish()
     connectGeneralizations();
     connectRelations();
     buildSequenceDiagrams();
+    placeUnshownSequenceDiagrams();
+}
+
+void XmiMapping::placeUnshownSequenceDiagrams()
+{
+    // Once everything is attached: what no shown element holds has no instance by now.
+    SequenceDiagramRow row(m_space);
+    for (IUObject* object : m_created)
+        if (object->type() == ObjectType::SequenceDiagram)
+            row.placeIfUnshown(object);
 }
 
 void XmiMapping::connectAssociations()

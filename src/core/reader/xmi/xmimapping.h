@@ -34,7 +34,8 @@ public:
     // element makes is recorded in element for its descendants.
     void map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     // The final passes, in this order: associations, generalizations, relation elements,
-    // sequence diagrams.
+    // sequence diagrams; then the sequence diagrams that no shown element holds are placed in
+    // their row.
     void finish();
     // Relations that relation elements named but could not be built: a pair with an end
     // that names no object, or an element without one of its ends.
@@ -79,6 +80,7 @@ private:
     // Builds a generalization from subclass to superclass unless the pair has one already.
     void connectGeneralization(IUObject* subclass, IUObject* superclass);
     void buildSequenceDiagrams();
+    void placeUnshownSequenceDiagrams();
 
     // The object with this key; null for an empty key or an item without a body.
     IUObject* objectByKey(std::string_view key) const;

@@ -1,0 +1,27 @@
+// The row of sequence diagrams that no shown element holds (their owner is a package, or an
+// element on no diagram): they stand top level below the other diagram rows, so that every
+// sequence diagram of a model can be seen. The model loaders place them through it.
+#pragma once
+
+namespace talmo {
+
+class IUObject;
+class Space;
+
+class SequenceDiagramRow {
+public:
+    static constexpr float rowY = -100.0f; // the class diagram row stands at -35
+
+    explicit SequenceDiagramRow(Space& space) : m_space(space) {}
+
+    // Places the diagram top level at the row's next spot (x = 0, then one row spacing further
+    // left each time), tilted as the other diagrams are, unless some instance already shows
+    // it. True when it was placed.
+    bool placeIfUnshown(IUObject* diagram);
+
+private:
+    Space& m_space;
+    float m_nextX = 0.0f;
+};
+
+} // namespace talmo
