@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -130,6 +131,54 @@ TEST_F(CorpusLoading, EveryRoseFileBuildsWhatItsReaderFinds)
     }
 }
 
+// The top-level diagram appearances whose planes share room: each stands in a 50 by 50 square
+// (times its scale) around its place, and rows keep them apart.
+std::vector<std::string> overlappingTopLevelDiagrams(const Space& space)
+{
+    std::vector<const ObjectInstance*> diagrams;
+    for (const SpaceEntry& entry : space.entries())
+        if (const IUObject* object = entry.object->asObject(); object && isDiagramType(object->type()))
+            for (const ObjectInstance* instance : object->instances())
+                if (!instance->parent)
+                    diagrams.push_back(instance);
+    std::vector<std::string> overlaps;
+    for (std::size_t i = 0; i < diagrams.size(); ++i)
+        for (std::size_t j = i + 1; j < diagrams.size(); ++j) {
+            const Vector3 d = diagrams[i]->position - diagrams[j]->position;
+            const float room = 50.0f * std::min(diagrams[i]->scale, diagrams[j]->scale);
+            if (std::abs(d.x) < room && std::abs(d.y) < room && std::abs(d.z) < room)
+                overlaps.push_back(std::string(diagrams[i]->owner->name() ? diagrams[i]->owner->name() : "") + " / " +
+                                   (diagrams[j]->owner->name() ? diagrams[j]->owner->name() : ""));
+        }
+    return overlaps;
+}
+
+// An attribute's value within a tag that starts at `at`; empty when the tag has none.
+std::string attributeIn(const std::string& text, std::size_t at, const char* name)
+{
+    const std::size_t end = text.find('>', at);
+    const std::size_t found = text.find(std::string(" ") + name + "=\"", at);
+    if (found == std::string::npos || found > end)
+        return {};
+    const std::size_t from = found + std::strlen(name) + 3;
+    return text.substr(from, text.find('"', from) - from);
+}
+
+// The diagram elements of the file, read straight from its text: the id of the diagram that
+// holds each, and its subject.
+std::vector<std::pair<std::string, std::string>> diagramElementSubjects(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> subjects;
+    std::string diagram;
+    for (std::size_t at = text.find("<UML:Diagram"); at != std::string::npos; at = text.find("<UML:Diagram", at + 1)) {
+        if (text.compare(at, 20, "<UML:DiagramElement ") == 0)
+            subjects.emplace_back(diagram, attributeIn(text, at, "subject"));
+        else if (text.compare(at, 13, "<UML:Diagram ") == 0)
+            diagram = attributeIn(text, at, "xmi.id");
+    }
+    return subjects;
+}
+
 TEST_F(CorpusLoading, EveryXmiFileLoads)
 {
     const std::vector<std::string> files = corpusFiles("xmi");
@@ -168,6 +217,19 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
             }
             if (object->type() == ObjectType::SequenceDiagram) {
                 EXPECT_GT(object->instanceCount(), 0u) << name;
+            }
+        }
+        // Every diagram can be seen on its own.
+        const std::vector<std::string> overlaps = overlappingTopLevelDiagrams(space);
+        EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first: " << overlaps.front();
+        // Every classifier that a built diagram shows has an instance.
+        for (const auto& [diagramId, subject] : diagramElementSubjects(text)) {
+            IUML* diagram = space.findByKey(diagramId.c_str());
+            IUML* shown = space.findByKey(subject.c_str());
+            const IUObject* object = shown ? shown->asObject() : nullptr;
+            if (diagram && diagram->asObject() && isDiagramType(diagram->asObject()->type()) && object &&
+                isClassifier(object->type())) {
+                EXPECT_GT(object->instanceCount(), 0u) << subject << " " << (object->name() ? object->name() : "");
             }
         }
         space.clear();
