@@ -126,7 +126,6 @@ TEST_F(ModelLoading, InteractionsHangBelowTheirOwnerWithLifelinesAndMessages)
     IUObject* useCase = object("Buy", ObjectType::UseCase);
     ASSERT_NE(useCase, nullptr);
     EXPECT_NE(useCase->findChildLink(sequence), nullptr);
-    EXPECT_FALSE(space.isPlaced(sequence)); // shown only below its owner
     ASSERT_EQ(sequence->lifelines().size(), 3u);
     EXPECT_STREQ(sequence->lifelines()[0]->name, "a");
     EXPECT_STREQ(sequence->lifelines()[2]->name, "again a");
@@ -136,6 +135,24 @@ TEST_F(ModelLoading, InteractionsHangBelowTheirOwnerWithLifelinesAndMessages)
     ASSERT_FALSE(b.messages.empty());
     for (const auto& message : b.messages)
         EXPECT_STREQ(message->text, "open( )");
+}
+
+// An interaction diagram whose owner stands on no diagram is not lost: it stands in the row of
+// other diagrams below the class row, counted on from it, with its lifelines and their heads.
+TEST_F(ModelLoading, InteractionsThatNothingShownHoldsStandInTheOtherRow)
+{
+    load("interaction_of_a_use_case_on_no_diagram.mdl");
+    IUObject* sequence = object("Buying", ObjectType::SequenceDiagram);
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(object("Buy", ObjectType::UseCase)->instanceCount(), 0u);
+    ASSERT_EQ(sequence->instanceCount(), 1u);
+    ObjectInstance* shown = sequence->instanceAt(0);
+    EXPECT_EQ(shown->parent, nullptr);
+    // "Main" took the class row's first place; the counter goes on.
+    expectNear(shown->position, {81, -100, 0});
+    // The lifelines' classes head them inside it.
+    for (const char* name : {"Shop", "Kiosk"})
+        EXPECT_NE(object(name, ObjectType::Class)->findInstance(shown), nullptr) << name;
 }
 
 // Files that hold no model are reported and leave the space empty; a file that is a model

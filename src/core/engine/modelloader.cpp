@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/diagramgenerator.h"
+#include "graphics/sequencediagramrow.h"
 #include "graphics/space.h"
 #include "reader/docobject.h"
 #include "reader/headlessprogressview.h"
@@ -132,9 +133,18 @@ private:
         }
     }
 
+    // The x of the next diagram in a row, counted from the middle to both sides in turn.
+    static float nextRowX(float& row)
+    {
+        const float x = static_cast<long long>(row) % 2 != 0 ? row : -row;
+        row += rowStep;
+        return x;
+    }
+
     void buildDiagrams()
     {
-        float useCaseRow = 0.0f, classRow = 0.0f;
+        float useCaseRow = 0.0f;
+        float& classRow = m_classRow;
         for (std::size_t i = 0; i < m_document.diagramCount(); ++i) {
             const Diagram* diagram = m_document.diagramAt(i);
             auto made = makeDiagram(diagram->kind());
@@ -148,8 +158,7 @@ private:
             }
             placeViews(*diagram, *object);
             float& row = diagram->kind() == Diagram::KindUseCase ? useCaseRow : classRow;
-            const float x = static_cast<long long>(row) % 2 != 0 ? row : -row;
-            row += rowStep;
+            const float x = nextRowX(row);
             const float y = diagram->kind() == Diagram::KindUseCase ? useCaseRowY
                             : diagram->kind() == Diagram::KindClass  ? classRowY
                                                                       : otherRowY;
@@ -258,8 +267,25 @@ private:
         }
     }
 
+public:
+    // An interaction diagram that no shown element holds (owned by a package, or by an element
+    // on no diagram) stands in the row of other diagrams, counted on with the class row. Runs
+    // after any generated diagrams, which may show the owner.
+    void showUnheldInteractions()
+    {
+        SequenceDiagramRow row(m_space, [this] { return nextRowX(m_classRow); });
+        for (std::size_t i = 0; i < m_document.diagramCount(); ++i) {
+            const Diagram* diagram = m_document.diagramAt(i);
+            if (diagram->kind() == Diagram::KindInteraction)
+                if (auto found = m_diagramObjects.find(diagram); found != m_diagramObjects.end())
+                    row.placeIfUnshown(found->second);
+        }
+    }
+
+private:
     const IDocument& m_document;
     Space& m_space;
+    float m_classRow = 0.0f; // the class row's counter, which the other rows share
     StringList& m_strings;
     LoadResult& m_result;
     std::unordered_map<const Classes*, IUObject*> m_classObjects;
@@ -428,11 +454,13 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         reader.clear();
         return result;
     }
-    RoseBuilder(reader, space, strings, result).build();
-    reader.clear();
+    RoseBuilder builder(reader, space, strings, result);
+    builder.build();
     // The document does not say which category holds a class: all are the model's, which is
     // named after the file.
     generateDiagrams(space, strings, {}, std::filesystem::path(path).stem().string(), result);
+    builder.showUnheldInteractions();
+    reader.clear();
     return result;
 }
 

@@ -3,6 +3,8 @@
 // sequence diagram of a model can be seen. The model loaders place them through it.
 #pragma once
 
+#include <functional>
+
 namespace talmo {
 
 class IUObject;
@@ -12,16 +14,18 @@ class SequenceDiagramRow {
 public:
     static constexpr float rowY = -100.0f; // the class diagram row stands at -35
 
-    explicit SequenceDiagramRow(Space& space) : m_space(space) {}
+    // Places at x = 0, then one row spacing further left each time.
+    explicit SequenceDiagramRow(Space& space);
+    // Places at the x that nextX gives each time (a loader that counts its rows itself).
+    SequenceDiagramRow(Space& space, std::function<float()> nextX);
 
-    // Places the diagram top level at the row's next spot (x = 0, then one row spacing further
-    // left each time), tilted as the other diagrams are, unless some instance already shows
-    // it. True when it was placed.
+    // Places the diagram top level at the row's next spot, tilted as the other diagrams are,
+    // unless some instance already shows it. True when it was placed.
     bool placeIfUnshown(IUObject* diagram);
 
 private:
     Space& m_space;
-    float m_nextX = 0.0f;
+    std::function<float()> m_nextX;
 };
 
 } // namespace talmo
