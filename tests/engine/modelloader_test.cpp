@@ -40,6 +40,18 @@ protected:
         return found ? found->asObject() : nullptr;
     }
 
+    // The diagram's one appearance stands top level at the place, tilted as diagrams are.
+    void expectTopLevelDiagramAt(const char* key, Vector3 position)
+    {
+        IUObject* diagram = byKey(key);
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_TRUE(space.isPlaced(diagram));
+        ASSERT_EQ(diagram->instanceCount(), 1u);
+        EXPECT_EQ(diagram->instanceAt(0)->parent, nullptr);
+        expectNear(diagram->instanceAt(0)->position, position);
+        EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
+    }
+
     test::TempDir logDir;
     Space space;
     StringList strings;
@@ -417,14 +429,8 @@ TEST_F(ModelLoading, DiagramsOwnedByPackagesStandInTheRows)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.key);
-        IUObject* diagram = byKey(k.key);
-        ASSERT_NE(diagram, nullptr);
-        EXPECT_TRUE(space.isPlaced(diagram));
-        ASSERT_EQ(diagram->instanceCount(), 1u);
-        EXPECT_EQ(diagram->instanceAt(0)->parent, nullptr);
-        expectNear(diagram->instanceAt(0)->position, k.position);
-        EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
-        EXPECT_GT(std::ranges::distance(diagram->children()), 0);
+        expectTopLevelDiagramAt(k.key, k.position);
+        EXPECT_GT(std::ranges::distance(byKey(k.key)->children()), 0);
     }
 
     IUObject* overview = byKey("EAID_D_OVERVIEW");
@@ -500,13 +506,7 @@ TEST_F(ModelLoading, SequenceDiagramsHeldByNothingShownStandInTheirOwnRow)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.key);
-        IUObject* diagram = byKey(k.key);
-        ASSERT_NE(diagram, nullptr);
-        EXPECT_TRUE(space.isPlaced(diagram));
-        ASSERT_EQ(diagram->instanceCount(), 1u);
-        EXPECT_EQ(diagram->instanceAt(0)->parent, nullptr);
-        expectNear(diagram->instanceAt(0)->position, k.position);
-        EXPECT_EQ(diagram->instanceAt(0)->rotation, Vector3(-55, 0, 0));
+        expectTopLevelDiagramAt(k.key, k.position);
     }
     // The diagram in the row is whole: its lifelines and message.
     auto* restock = dynamic_cast<UODSequence*>(byKey("EAID_D_RESTOCK"));
