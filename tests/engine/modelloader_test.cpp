@@ -18,6 +18,7 @@
 #include "support/tempdir.h"
 #include "uml/uodsequence.h"
 #include "uml/umlcodes.h"
+#include "uml/urassociation.h"
 
 namespace talmo {
 namespace {
@@ -165,6 +166,23 @@ TEST_F(ModelLoading, InteractionsThatNothingShownHoldsStandInTheOtherRow)
     // The lifelines' classes head them inside it.
     for (const char* name : {"Shop", "Kiosk"})
         EXPECT_NE(object(name, ObjectType::Class)->findInstance(shown), nullptr) << name;
+}
+
+// Each end of a Rose association shows its role's name, else its multiplicity, as XMI ends do.
+TEST_F(ModelLoading, AssociationEndsShowTheirRoles)
+{
+    load("association_roles.mdl");
+    IUObject* order = object("Order", ObjectType::Class);
+    ASSERT_NE(order, nullptr);
+    const URAssociation* association = nullptr;
+    for (IURelation* relation : order->relations())
+        if (relation->type() == ObjectType::Association)
+            association = dynamic_cast<const URAssociation*>(relation);
+    ASSERT_NE(association, nullptr);
+    // The role named nothing shows its multiplicity at its own class's end.
+    const bool orderIsFrom = association->from() == order;
+    EXPECT_STREQ(orderIsFrom ? association->fromRole() : association->toRole(), "0..*");
+    EXPECT_STREQ(orderIsFrom ? association->toRole() : association->fromRole(), "buyer");
 }
 
 // Files that hold no model are reported and leave the space empty; a file that is a model

@@ -242,6 +242,10 @@ private:
             const Classes* client = relation->client ? relation->client : m_document.findClassByQuid(relation->clientQuid);
             made->setTo(objectOf(relation->supplier, relation->supplierName, lookupType(supplier)));
             made->setFrom(objectOf(relation->client, relation->clientName, lookupType(client)));
+            // An association's ends show their roles' names, else their multiplicities.
+            if (auto* association = dynamic_cast<URAssociation*>(made.get()))
+                association->setRoles(m_document.roleText(relation->clientRoleQuid),
+                                      m_document.roleText(relation->supplierRoleQuid));
             // Registered at both ends, which own it from now on; without an end it is dropped.
             if (made->connect())
                 made.release();

@@ -25,6 +25,10 @@ struct DocRelation {
     Classes* client = nullptr;   // null while unresolved
     Classes* supplier = nullptr; // null while unresolved
     const char* label = nullptr;
+    // For an association drawn on a diagram: the quids of the roles at the client and the
+    // supplier end, whose texts label the ends.
+    const char* clientRoleQuid = nullptr;
+    const char* supplierRoleQuid = nullptr;
 };
 
 } // namespace talmo

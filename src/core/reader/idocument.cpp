@@ -64,6 +64,7 @@ void IDocument::clear()
     m_classes.clear();
     m_objects.clear();
     m_relations.clear();
+    m_roleTexts.clear();
     m_currentClass = nullptr;
     m_currentDiagram = nullptr;
     m_currentObject = nullptr;
@@ -88,6 +89,20 @@ DocObject& IDocument::newObject()
     m_objects.push_back(std::make_unique<DocObject>(*this, m_objects.size()));
     m_currentObject = m_objects.back().get();
     return *m_currentObject;
+}
+
+void IDocument::setRoleText(const char* quid, const char* text)
+{
+    if (quid && text)
+        m_roleTexts.try_emplace(quid, text);
+}
+
+const char* IDocument::roleText(const char* quid) const
+{
+    if (!quid)
+        return nullptr;
+    const auto found = m_roleTexts.find(quid);
+    return found == m_roleTexts.end() ? nullptr : found->second;
 }
 
 DocRelation& IDocument::newRelation(DocText clientName, DocText supplierName, DocText clientQuid,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "reader/classes.h"
@@ -70,6 +71,10 @@ public:
     // number; 0 names no collaboration and gives null.
     Diagram* findDiagramByMechanism(long mechanism) const;
 
+    // The label of an association's role: its name, else its multiplicity; null for none.
+    void setRoleText(const char* quid, const char* text);
+    const char* roleText(const char* quid) const;
+
     // Looks up every relation end still missing, by quid and then by name, and fills the
     // missing names and quids from the ends found. Gives 0, or relationUnresolved when some
     // end stays missing; every other relation is still resolved.
@@ -99,6 +104,7 @@ private:
     FirstMatchIndex<std::string_view, Classes> m_classByQuid;
     FirstMatchIndex<std::string_view, DocObject> m_objectByQuid;
     FirstMatchIndex<long, Diagram> m_diagramByMechanism;
+    std::unordered_map<std::string_view, const char*> m_roleTexts; // by quid, texts in the pool
 };
 
 } // namespace talmo

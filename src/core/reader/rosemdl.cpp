@@ -16,6 +16,7 @@
 #include "reader/rosedatasub/rosedatadiagraminterobjview.h"
 #include "reader/rosedatasub/rosedatadiagramobjectclass.h"
 #include "reader/rosedatasub/rosedatadiagramviewassociation.h"
+#include "reader/rosedatasub/rosedatarole.h"
 #include "reader/rosedatasub/rosedatadiagramviewdependency.h"
 #include "reader/rosedatasub/rosedataobject.h"
 
@@ -63,6 +64,7 @@ RoseMdl::RoseMdl(StringList& strings)
     bind("object Destruction_Marker", std::make_unique<RoseDataDiagramInterObjView>());
     bind("object DependencyView", std::make_unique<RoseDataDiagramViewDependency>());
     bind("object AssociationViewNew", std::make_unique<RoseDataDiagramViewAssociation>());
+    bind("object Role", std::make_unique<RoseDataRole>());
     bind("object Inheritance_Relationship", std::make_unique<RoseDataClassRelations>());
     bind("object Uses_Relationship", std::make_unique<RoseDataClassRelations>());
     bind("object Object", std::make_unique<RoseDataObject>());
