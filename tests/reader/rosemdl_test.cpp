@@ -177,8 +177,9 @@ TEST_F(RoseMdlTest, ProgressFollowsTheFileAndTheResolution)
     // 0.005 per item gives no whole step for this small file: the range is 1, not 0 (a busy bar).
     std::vector<std::string> expected = {"create", "file range " + std::to_string(fileSize), "space range 1",
                                          "space range 1"};
-    // Relations, then the class of object b, then five message copies and five receivers.
-    for (int step = 1; step <= 12; ++step)
+    // Relations, then five message copies and five receivers (the classes are read before the
+    // objects, so object b's class needs no look-up).
+    for (int step = 1; step <= 11; ++step)
         expected.push_back("space " + std::to_string(step));
     expected.push_back("destroy");
     EXPECT_EQ(record.calls, expected);

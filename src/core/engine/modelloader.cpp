@@ -272,6 +272,27 @@ private:
     }
 
 public:
+    // The category that holds each classifier built from the model's sub-categories and units,
+    // for diagrams made for a model that shows its classes on no diagram. The packages are
+    // name holders only; they are not added to the space.
+    DiagramGenerator::PackageOf packageOf()
+    {
+        DiagramGenerator::PackageOf packageOf;
+        std::unordered_map<std::string_view, IUObject*> byKey;
+        for (const auto& [classifier, object] : m_classObjects) {
+            if (!classifier->packageKey())
+                continue;
+            IUObject*& package = byKey[classifier->packageKey()];
+            if (!package) {
+                m_packages.push_back(std::make_unique<UOPacket>());
+                m_packages.back()->setName(classifier->packageName());
+                package = m_packages.back().get();
+            }
+            packageOf[object] = package;
+        }
+        return packageOf;
+    }
+
     // An interaction diagram that no shown element holds (owned by a package, or by an element
     // on no diagram) stands in the row of other diagrams, counted on with the class row. Runs
     // after any generated diagrams, which may show the owner.
@@ -295,6 +316,7 @@ private:
     std::unordered_map<const Classes*, IUObject*> m_classObjects;
     std::unordered_map<const Diagram*, IUObject*> m_diagramObjects;
     std::unordered_map<const DocObject*, IUObject*> m_ownClasses; // of objects that name no class
+    std::vector<std::unique_ptr<UOPacket>> m_packages;
 };
 
 // How much of a file's start is looked at before a reader is chosen.
@@ -458,11 +480,12 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         reader.clear();
         return result;
     }
+    result.unitsRead = static_cast<int>(reader.unitsRead());
+    result.missingUnits = reader.missingUnits();
     RoseBuilder builder(reader, space, strings, result);
     builder.build();
-    // The document does not say which category holds a class: all are the model's, which is
-    // named after the file.
-    generateDiagrams(space, strings, {}, std::filesystem::path(path).stem().string(), result);
+    // Classes of the root categories are the model's, which is named after the file.
+    generateDiagrams(space, strings, builder.packageOf(), std::filesystem::path(path).stem().string(), result);
     builder.showUnheldInteractions();
     reader.clear();
     return result;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace talmo {
 
@@ -33,6 +34,10 @@ struct LoadResult {
     int unresolvedLifelines = 0;
     // Diagrams made for a model that shows its classes on no diagram.
     int generatedDiagrams = 0;
+    // The controlled units of a Rose model: how many were read, and the file names (as the
+    // model writes them) of those that could not be found or read and were skipped.
+    int unitsRead = 0;
+    std::vector<std::string> missingUnits;
 
     // Nothing was loaded: the file is missing or holds no model.
     bool failed() const { return fileMissing || notAModel; }

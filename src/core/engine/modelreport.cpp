@@ -77,6 +77,11 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
             << (diagram && diagram->generated ? " (generated)" : "") << ": " << elements << " elements, " << object->instanceCount() << " instances"
             << (it->placed ? ", top level" : "") << "\n";
     }
+    if (result.unitsRead > 0 || !result.missingUnits.empty()) {
+        out << "units: " << result.unitsRead << " read, " << result.missingUnits.size() << " missing\n";
+        for (const std::string& missing : result.missingUnits)
+            out << "  missing: " << missing << "\n";
+    }
     out << "unresolved: " << result.unresolvedRelations << " relations, " << result.unresolvedViews << " views, "
         << result.unresolvedLifelines << " lifelines\n";
     out << "load time: " << static_cast<long long>(loadMilliseconds + 0.5) << " ms\n";

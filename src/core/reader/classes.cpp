@@ -30,6 +30,14 @@ void Classes::setStereotype(DocText stereotype)
         m_stereotype = m_document->strings().intern(*stereotype);
 }
 
+void Classes::setPackage(DocText key, DocText name)
+{
+    if (key)
+        m_packageKey = m_document->strings().intern(*key);
+    if (name)
+        m_packageName = m_document->strings().intern(*name);
+}
+
 ClassMember Classes::makeMember(DocText name, DocText type, int visibility) const
 {
     StringList& strings = m_document->strings();

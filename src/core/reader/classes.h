@@ -25,6 +25,9 @@ public:
     void setName(DocText name);
     void setQuid(DocText quid);
     void setStereotype(DocText stereotype);
+    // The category (package) that holds the classifier, by its quid (else its name) and its
+    // name; none for the model's own root categories.
+    void setPackage(DocText key, DocText name);
     void setKind(int kind) { m_kind = kind; }
     void setActor() { m_isActor = true; }
     // The at-sign number of a collaboration (mechanism) that owns interaction diagrams.
@@ -37,6 +40,8 @@ public:
     const char* name() const { return m_name; }
     const char* quid() const { return m_quid; }
     const char* stereotype() const { return m_stereotype; }
+    const char* packageKey() const { return m_packageKey; }
+    const char* packageName() const { return m_packageName; }
     int kind() const { return m_kind; }
     bool isActor() const { return m_isActor; }
     int generalizationCount() const { return m_generalizationCount; }
@@ -66,6 +71,8 @@ private:
     const char* m_name = nullptr;
     const char* m_quid = nullptr;
     const char* m_stereotype = nullptr;
+    const char* m_packageKey = nullptr;
+    const char* m_packageName = nullptr;
     int m_kind = KindUnclassified;
     bool m_isActor = false;
     int m_generalizationCount = 0;

@@ -65,6 +65,7 @@ void IDocument::clear()
     m_objects.clear();
     m_relations.clear();
     m_roleTexts.clear();
+    m_readingFile = 0;
     m_currentClass = nullptr;
     m_currentDiagram = nullptr;
     m_currentObject = nullptr;
@@ -176,6 +177,14 @@ DocObject* IDocument::findObjectByQuid(const char* quid) const
 Diagram* IDocument::findDiagramByMechanism(long mechanism) const
 {
     return mechanism != 0 ? m_diagramByMechanism.find(mechanism) : nullptr;
+}
+
+long IDocument::atSignKey(long number) const
+{
+    static_assert(sizeof(long) >= 8, "a key holds the file above the number's 32 bits");
+    if (number == 0 || m_readingFile == 0)
+        return number;
+    return m_readingFile * (1L << 32) + (number & 0xFFFFFFFFL);
 }
 
 void IDocument::classNameChanged(Classes* record, const char* old)

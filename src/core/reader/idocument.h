@@ -71,6 +71,14 @@ public:
     // number; 0 names no collaboration and gives null.
     Diagram* findDiagramByMechanism(long mechanism) const;
 
+    // The file whose records are being read: 0 the model, then its controlled units.
+    void setReadingFile(long file) { m_readingFile = file; }
+    long readingFile() const { return m_readingFile; }
+    // At-sign numbers belong to the file they are written in: a model and its units may each
+    // use a number for a different record. A number of the reading file as a key that is
+    // unique across the files; 0 stays 0 (no record), and the model's numbers are their own keys.
+    long atSignKey(long number) const;
+
     // The label of an association's role: its name, else its multiplicity; null for none.
     void setRoleText(const char* quid, const char* text);
     const char* roleText(const char* quid) const;
@@ -105,6 +113,7 @@ private:
     FirstMatchIndex<std::string_view, DocObject> m_objectByQuid;
     FirstMatchIndex<long, Diagram> m_diagramByMechanism;
     std::unordered_map<std::string_view, const char*> m_roleTexts; // by quid, texts in the pool
+    long m_readingFile = 0;
 };
 
 } // namespace talmo

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 
 #include "reader/headlessprogressview.h"
 #include "reader/petalencoding.h"
 #include "reader/petalscanner.h"
+#include "reader/roseunitfinder.h"
 #include "reader/rosedatasub/rosedataclass.h"
 #include "reader/rosedatasub/rosedataclassattributes.h"
 #include "reader/rosedatasub/rosedataclassoperations.h"
@@ -46,42 +48,97 @@ std::string_view keywordOf(const char* item)
     return text.substr(0, text.find(' ', first + 1));
 }
 
+// The node after node in document order within top's subtree (top included): its first
+// child, else the next sibling of it or of its nearest ancestor below top; null at the end.
+const RoseMdlNode* nextInOrder(const RoseMdlNode* node, const RoseMdlNode* top)
+{
+    if (node->firstChild)
+        return node->firstChild;
+    while (node != top && !node->next)
+        node = node->parent;
+    return node == top ? nullptr : node->next;
+}
+
+// The file a unit stub names: a category or subsystem record that is a controlled unit whose
+// content is not in place. Nothing for any other record.
+std::optional<std::string> unitFileName(const RoseMdlNode& node)
+{
+    if (!IRoseData::startsWith(node.item(0), "object Class_Category") &&
+        !IRoseData::startsWith(node.item(0), "object SubSystem"))
+        return std::nullopt;
+    bool unit = false;
+    bool loaded = false;
+    std::optional<std::string> fileName;
+    std::string scratch;
+    for (std::size_t i = 1; i < node.itemCount(); ++i) {
+        const char* item = node.items[i];
+        if (IRoseData::startsWith(item, "is_unit "))
+            unit = std::string_view(item).ends_with("TRUE");
+        else if (IRoseData::startsWith(item, "is_loaded "))
+            loaded = std::string_view(item).ends_with("TRUE");
+        else if (IRoseData::startsWith(item, "file_name "))
+            if (const DocText value = IRoseData::quotedValue(item, scratch))
+                fileName = std::string(*value);
+    }
+    if (!unit || loaded || !fileName || fileName->empty())
+        return std::nullopt;
+    return fileName;
+}
+
+// The record a unit file holds: its first category or subsystem record.
+const RoseMdlNode* unitRecord(const RoseMdlData& tree)
+{
+    for (const RoseMdlNode* node = tree.root()->firstChild; node; node = node->next)
+        if (IRoseData::startsWith(node->item(0), "object Class_Category") ||
+            IRoseData::startsWith(node->item(0), "object SubSystem"))
+            return node;
+    return nullptr;
+}
+
+// One key per file however a path names it, so that a unit is read once.
+std::string fileKey(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return (error ? path.lexically_normal() : canonical).string();
+}
+
 } // namespace
 
 RoseMdl::RoseMdl(StringList& strings)
     : IDocument(strings), m_progressFactory([] { return std::make_unique<HeadlessProgressView>(); })
 {
-    bind("object Class", std::make_unique<RoseDataClass>());
-    bind("object UseCase", std::make_unique<RoseDataClass>());
-    bind("object ClassAttribute", std::make_unique<RoseDataClassAttributes>());
-    bind("object Operation", std::make_unique<RoseDataClassOperations>());
-    bind("object ClassDiagram", std::make_unique<RoseDataDiagram>());
-    bind("object UseCaseDiagram", std::make_unique<RoseDataDiagram>());
-    bind("object InteractionDiagram", std::make_unique<RoseDataDiagram>());
-    bind("object ClassView", std::make_unique<RoseDataDiagramObjectClass>());
-    bind("object UseCaseView", std::make_unique<RoseDataDiagramObject>());
-    bind("object InterObjView", std::make_unique<RoseDataDiagramInterObjView>());
-    bind("object Destruction_Marker", std::make_unique<RoseDataDiagramInterObjView>());
-    bind("object DependencyView", std::make_unique<RoseDataDiagramViewDependency>());
-    bind("object AssociationViewNew", std::make_unique<RoseDataDiagramViewAssociation>());
-    bind("object Role", std::make_unique<RoseDataRole>());
-    bind("object Inheritance_Relationship", std::make_unique<RoseDataClassRelations>());
-    bind("object Uses_Relationship", std::make_unique<RoseDataClassRelations>());
-    bind("object Object", std::make_unique<RoseDataObject>());
+    bind("object Class", std::make_unique<RoseDataClass>(), Classifiers);
+    bind("object UseCase", std::make_unique<RoseDataClass>(), Classifiers);
+    bind("object ClassAttribute", std::make_unique<RoseDataClassAttributes>(), Classifiers);
+    bind("object Operation", std::make_unique<RoseDataClassOperations>(), Classifiers);
+    bind("object ClassDiagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object UseCaseDiagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object InteractionDiagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object ClassView", std::make_unique<RoseDataDiagramObjectClass>(), Views);
+    bind("object UseCaseView", std::make_unique<RoseDataDiagramObject>(), Views);
+    bind("object InterObjView", std::make_unique<RoseDataDiagramInterObjView>(), Views);
+    bind("object Destruction_Marker", std::make_unique<RoseDataDiagramInterObjView>(), Views);
+    bind("object DependencyView", std::make_unique<RoseDataDiagramViewDependency>(), Views);
+    bind("object AssociationViewNew", std::make_unique<RoseDataDiagramViewAssociation>(), Views);
+    bind("object Role", std::make_unique<RoseDataRole>(), Classifiers);
+    bind("object Inheritance_Relationship", std::make_unique<RoseDataClassRelations>(), Classifiers);
+    bind("object Uses_Relationship", std::make_unique<RoseDataClassRelations>(), Classifiers);
+    bind("object Object", std::make_unique<RoseDataObject>(), Views);
 }
 
 RoseMdl::~RoseMdl() = default;
 
-void RoseMdl::bind(std::string_view keyword, std::unique_ptr<IRoseData> parser)
+void RoseMdl::bind(std::string_view keyword, std::unique_ptr<IRoseData> parser, Pass pass)
 {
-    m_keywords.emplace(keyword, parser.get());
+    m_keywords.emplace(keyword, Binding{parser.get(), pass});
     m_parsers.push_back(std::move(parser));
 }
 
 IRoseData* RoseMdl::parserFor(std::string_view keyword) const
 {
     const auto found = m_keywords.find(keyword);
-    return found == m_keywords.end() ? nullptr : found->second;
+    return found == m_keywords.end() ? nullptr : found->second.parser;
 }
 
 void RoseMdl::clear()
@@ -89,6 +146,10 @@ void RoseMdl::clear()
     m_keywords.clear();
     m_parsers.clear();
     m_petal.clear();
+    m_unitTrees.clear();
+    m_unitOfStub.clear();
+    m_unitsRead = 0;
+    m_missingUnits.clear();
     IDocument::clear();
 }
 
@@ -116,11 +177,15 @@ int RoseMdl::load(const char* name, const char* path)
             progress->setFileDone(position);
     });
     m_itemCount = scan.itemCount;
+    m_tooDeep = scan.tooDeep;
     const RoseMdlNode* header = m_petal.root()->firstChild;
     m_hasPetalHeader = header && IRoseData::startsWith(header->item(0), "object Petal");
 
+    readUnits(fileName, progress.get(), text.size());
     int result = walk();
-    if (result == Loaded && scan.tooDeep)
+    m_unitOfStub.clear();
+    m_unitTrees.clear();
+    if (result == Loaded && m_tooDeep)
         result = NestingTooDeep;
     if (progress)
         progress->setSpaceTotal(static_cast<std::uint64_t>(static_cast<double>(m_itemCount) * 0.005));
@@ -128,29 +193,116 @@ int RoseMdl::load(const char* name, const char* path)
     return result;
 }
 
+void RoseMdl::readUnits(const std::filesystem::path& modelPath, IProgressView* progress, std::uint64_t modelSize)
+{
+    m_unitTrees.clear();
+    m_unitOfStub.clear();
+    m_unitsRead = 0;
+    m_missingUnits.clear();
+
+    RoseUnitFinder finder(modelPath.parent_path(), m_environment ? m_environment : RoseUnitFinder::processEnvironment);
+    // The model and every unit read so far: a unit named twice, or naming a file that names
+    // it, is read once.
+    std::unordered_set<std::string> readFiles{fileKey(modelPath)};
+    // The files whose stubs are still to be looked at, nearest the model first: the top of
+    // each tree and the folder its $CURDIR names.
+    struct Pending {
+        const RoseMdlNode* top;
+        std::filesystem::path folder;
+    };
+    std::vector<Pending> pending{{m_petal.root(), modelPath.parent_path()}};
+    std::uint64_t total = modelSize;
+    for (std::size_t next = 0; next < pending.size(); ++next) {
+        const Pending file = pending[next];
+        for (const RoseMdlNode* node = file.top; node; node = nextInOrder(node, file.top)) {
+            const std::optional<std::string> fileName = unitFileName(*node);
+            if (!fileName)
+                continue;
+            const std::optional<std::filesystem::path> found = finder.find(*fileName, file.folder);
+            if (found && !readFiles.insert(fileKey(*found)).second)
+                continue;
+            std::string raw;
+            if (!found || !readWholeFile(found->string(), raw)) {
+                m_missingUnits.push_back(*fileName);
+                continue;
+            }
+            // Each unit is decoded by its own header's character set.
+            const std::string text = PetalEncoding::toUtf8(raw);
+            raw = std::string();
+            const std::uint64_t before = total;
+            total += text.size();
+            if (progress)
+                progress->setFileTotal(total);
+            auto tree = std::make_unique<RoseMdlData>();
+            const PetalScanner::Result scan =
+                PetalScanner::scan(text, *tree, strings(), [progress, before](std::size_t position) {
+                    if (progress)
+                        progress->setFileDone(before + position);
+                });
+            const RoseMdlNode* record = unitRecord(*tree);
+            if (!record) {
+                m_missingUnits.push_back(*fileName);
+                continue;
+            }
+            m_itemCount += scan.itemCount;
+            m_tooDeep = m_tooDeep || scan.tooDeep;
+            m_unitOfStub[node] = {record, static_cast<long>(m_unitTrees.size() + 1)};
+            pending.push_back({record, found->parent_path()});
+            m_unitTrees.push_back(std::move(tree));
+            ++m_unitsRead;
+        }
+    }
+}
+
 int RoseMdl::walk()
 {
     // Document order without recursion: a node, its children, then its following siblings.
+    // A unit's records are read right after the stub that names it, numbered by its file.
+    // The classifiers with their members and relations are read first and the diagrams after
+    // them, so that a view finds its classifier wherever the model or its units hold it.
     // A record a parser rejects is skipped; the first code is kept for the result.
+    struct Frame {
+        const RoseMdlNode* top;
+        const RoseMdlNode* node;
+        long file;
+    };
+    struct Later {
+        const RoseMdlNode* node;
+        IRoseData* parser;
+        long file;
+    };
+    std::vector<Later> later;
     int result = Loaded;
-    const RoseMdlNode* root = m_petal.root();
-    const RoseMdlNode* node = root;
-    while (node) {
-        if (node->itemCount() > 0) {
-            if (IRoseData* parser = parserFor(keywordOf(node->items[0]))) {
-                const int code = parser->parse(*this, *node);
-                if (result == Loaded)
-                    result = code;
-            }
-        }
-        if (node->firstChild) {
-            node = node->firstChild;
+    auto parse = [this, &result](IRoseData* parser, const RoseMdlNode& node, long file) {
+        setReadingFile(file);
+        const int code = parser->parse(*this, node);
+        if (result == Loaded)
+            result = code;
+    };
+    std::vector<Frame> frames{{m_petal.root(), m_petal.root(), 0}};
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const RoseMdlNode* node = frame.node;
+        if (!node) {
+            frames.pop_back();
             continue;
         }
-        while (node != root && !node->next)
-            node = node->parent;
-        node = node == root ? nullptr : node->next;
+        frame.node = nextInOrder(node, frame.top);
+        const long file = frame.file;
+        if (node->itemCount() > 0) {
+            if (const auto bound = m_keywords.find(keywordOf(node->items[0])); bound != m_keywords.end()) {
+                if (bound->second.pass == Classifiers)
+                    parse(bound->second.parser, *node, file);
+                else
+                    later.push_back({node, bound->second.parser, file});
+            }
+        }
+        if (const auto unit = m_unitOfStub.find(node); unit != m_unitOfStub.end())
+            frames.push_back({unit->second.record, unit->second.record, unit->second.file});
     }
+    for (const Later& record : later)
+        parse(record.parser, *record.node, record.file);
+    setReadingFile(0);
     return result;
 }
 

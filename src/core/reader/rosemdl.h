@@ -1,11 +1,16 @@
 // The Rose model reader: reads a .mdl petal file into the document model. It decodes the
-// file, scans it into a petal tree, hands every known record to its parser and then
-// completes the references that were still open.
+// file, scans it into a petal tree, reads the controlled units the model names into trees of
+// their own, hands every known record to its parser (a unit's records where the model names
+// the unit) and then completes the references that were still open.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +47,12 @@ public:
     void clear() override;
 
     void setProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
+    // Where units named with a path map symbol ($NAME) are looked for; the process environment
+    // by default.
+    void setEnvironment(std::function<std::optional<std::string>(const std::string&)> environment)
+    {
+        m_environment = std::move(environment);
+    }
 
     // What the last load found.
     std::size_t itemCount() const { return m_itemCount; }
@@ -49,22 +60,47 @@ public:
     // The file starts with a petal header record ("object Petal").
     bool hasPetalHeader() const { return m_hasPetalHeader; }
     const RoseMdlData& petal() const { return m_petal; }
+    // The controlled units the last load read, and the file names (as the files write them)
+    // of those it could not find or read, which were skipped.
+    std::size_t unitsRead() const { return m_unitsRead; }
+    const std::vector<std::string>& missingUnits() const { return m_missingUnits; }
 
     // The parser bound to a record keyword ("object Class"), or null.
     IRoseData* parserFor(std::string_view keyword) const;
 
 private:
-    void bind(std::string_view keyword, std::unique_ptr<IRoseData> parser);
+    // A unit read for a stub: its record in the unit's own tree and the number of its file.
+    struct Unit {
+        const RoseMdlNode* record = nullptr;
+        long file = 0;
+    };
+
+    // Which walk over the records a parser reads in: the classifiers first, the views after.
+    enum Pass { Classifiers, Views };
+    struct Binding {
+        IRoseData* parser;
+        Pass pass;
+    };
+
+    void bind(std::string_view keyword, std::unique_ptr<IRoseData> parser, Pass pass);
+    void readUnits(const std::filesystem::path& modelPath, IProgressView* progress, std::uint64_t modelSize);
     int walk();
     void resolve(IProgressView* progress);
 
     std::vector<std::unique_ptr<IRoseData>> m_parsers;
-    std::unordered_map<std::string_view, IRoseData*> m_keywords;
+    std::unordered_map<std::string_view, Binding> m_keywords;
     RoseMdlData m_petal;
     ProgressFactory m_progressFactory;
+    std::function<std::optional<std::string>(const std::string&)> m_environment;
+    // The units' trees, dropped once their records are read; the unit each stub names.
+    std::vector<std::unique_ptr<RoseMdlData>> m_unitTrees;
+    std::unordered_map<const RoseMdlNode*, Unit> m_unitOfStub;
+    std::size_t m_unitsRead = 0;
+    std::vector<std::string> m_missingUnits;
     std::size_t m_itemCount = 0;
     int m_charSet = 0;
     bool m_hasPetalHeader = false;
+    bool m_tooDeep = false; // the model or a unit nests deeper than the scanner reads
 };
 
 } // namespace talmo

@@ -45,6 +45,11 @@ bool IRoseData::startsWith(const char* item, std::string_view prefix)
 
 DocText IRoseData::quotedValue(const char* item)
 {
+    return quotedValue(item, m_scratch);
+}
+
+DocText IRoseData::quotedValue(const char* item, std::string& scratch)
+{
     if (!item)
         return std::nullopt;
     const std::string_view text(item);
@@ -55,7 +60,7 @@ DocText IRoseData::quotedValue(const char* item)
     const std::size_t close = closingQuote(rest);
     if (close == std::string_view::npos)
         return std::nullopt;
-    return unescape(rest.substr(0, close), m_scratch);
+    return unescape(rest.substr(0, close), scratch);
 }
 
 DocText IRoseData::attributeText(const RoseMdlNode& node, std::size_t line)

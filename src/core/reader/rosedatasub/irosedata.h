@@ -37,6 +37,8 @@ public:
     // with a backslash, with the escapes \" and \\ undone; none when there is no such pair.
     // Valid until the next call on this parser.
     DocText quotedValue(const char* item);
+    // The same with the unescaped text kept in scratch when it needs one.
+    static DocText quotedValue(const char* item, std::string& scratch);
     // The value of the attribute line node.items[line]: its quoted value, or, when the value
     // is a multi-line text, the vertical-bar lines after it joined with line feeds. Valid
     // until the next call on this parser.

@@ -16,7 +16,39 @@ const RoseMdlNode* listOfLine(const RoseMdlNode& node, std::size_t line)
     return nullptr;
 }
 
+// The category record that holds a classifier record, or null for one of the model's root
+// categories (the logical view and the use case view, or a category record at the top of the
+// model's file), whose classifiers are the model's own. A controlled unit's category stands
+// at the top of its own file and is a package.
+const RoseMdlNode* packageOf(const RoseMdlNode& node, bool inUnit)
+{
+    for (const RoseMdlNode* up = node.parent; up; up = up->parent) {
+        if (!IRoseData::startsWith(up->item(0), "object Class_Category"))
+            continue;
+        const char* introducing = up->introducingItem();
+        const bool atTop = up->parent && !up->parent->parent;
+        if (IRoseData::startsWith(introducing, "root_category") ||
+            IRoseData::startsWith(introducing, "root_usecase_package") || (atTop && !inUnit))
+            return nullptr;
+        return up;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void RoseDataClass::readPackage(IDocument& document, Classes& classifier, const RoseMdlNode& node)
+{
+    const RoseMdlNode* package = packageOf(node, document.readingFile() != 0);
+    if (!package)
+        return;
+    std::string name(quotedValue(package->item(0)).value_or(""));
+    DocText key;
+    for (std::size_t i = 1; i < package->itemCount() && !key; ++i)
+        if (startsWith(package->items[i], "quid "))
+            key = quotedValue(package->items[i]);
+    classifier.setPackage(key ? key : DocText(name), name);
+}
 
 int RoseDataClass::parse(IDocument& document, const RoseMdlNode& node)
 {
@@ -27,6 +59,7 @@ int RoseDataClass::parse(IDocument& document, const RoseMdlNode& node)
         classifier.setKind(Classes::KindClass);
     else if (startsWith(header, "object UseCase"))
         classifier.setKind(Classes::KindUseCase);
+    readPackage(document, classifier, node);
 
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
         const char* item = node.items[i];
@@ -43,7 +76,7 @@ int RoseDataClass::parse(IDocument& document, const RoseMdlNode& node)
             const RoseMdlNode* list = listOfLine(node, i);
             for (const RoseMdlNode* element = list ? list->firstChild : nullptr; element; element = element->next)
                 if (startsWith(element->item(0), "object Mechanism"))
-                    classifier.addMechanism(atNumber(element->item(0)));
+                    classifier.addMechanism(document.atSignKey(atNumber(element->item(0))));
         }
     }
     return Handled;

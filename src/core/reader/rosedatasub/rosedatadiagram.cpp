@@ -44,7 +44,7 @@ int RoseDataDiagram::parse(IDocument& document, const RoseMdlNode& node)
         else if (startsWith(item, "origin_y"))
             y = valueAfter(item, 8);
         else if (startsWith(item, "mechanism_ref"))
-            diagram.setMechanism(atNumber(item));
+            diagram.setMechanism(document.atSignKey(atNumber(item)));
     }
     diagram.setOrigin(static_cast<float>(x), static_cast<float>(y));
     return Handled;
