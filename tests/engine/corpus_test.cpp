@@ -131,6 +131,54 @@ TEST_F(CorpusLoading, EveryRoseFileBuildsWhatItsReaderFinds)
     }
 }
 
+// Models kept in controlled units: every unit beside the model is read, and every class or use
+// case diagram with a view, in the model or its units, stands in the rows with its elements.
+TEST_F(CorpusLoading, ModelsInControlledUnitsShowTheirUnitsDiagrams)
+{
+    struct Case {
+        const char* model;
+        std::size_t units;
+    };
+    const Case cases[] = {{"emf_Ecore.mdl", 1},
+                          {"emf_XSD.mdl", 1},
+                          {"uml2_UML2.mdl", 4},
+                          {"dtp_SQLModel.mdl", 10},
+                          {"wtp_j2ee.mdl", 13}};
+    if (!fs::exists(corpus / "mdl" / cases[0].model))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::string file = (corpus / "mdl" / c.model).string();
+        std::size_t diagramsWithViews = 0;
+        {
+            StringList strings;
+            RoseMdl reader(strings);
+            reader.load(nullptr, file.c_str());
+            for (std::size_t i = 0; i < reader.diagramCount(); ++i) {
+                const Diagram* diagram = reader.diagramAt(i);
+                if ((diagram->kind() == Diagram::KindClass || diagram->kind() == Diagram::KindUseCase) &&
+                    diagram->viewCount() > 0)
+                    ++diagramsWithViews;
+            }
+        }
+        Space space;
+        StringList strings;
+        const LoadResult result = loadModel(file, space, strings);
+        EXPECT_EQ(static_cast<std::size_t>(result.unitsRead), c.units);
+        EXPECT_TRUE(result.missingUnits.empty());
+        std::size_t shownWithElements = 0;
+        for (const SpaceEntry& entry : space.entries()) {
+            const IUObject* object = entry.object->asObject();
+            if (object && (object->type() == ObjectType::ClassDiagram || object->type() == ObjectType::UseCaseDiagram) &&
+                space.isPlaced(object) && object->instanceCount() > 0 && !object->children().empty())
+                ++shownWithElements;
+        }
+        EXPECT_GT(diagramsWithViews, c.units);
+        EXPECT_EQ(shownWithElements, diagramsWithViews);
+        space.clear();
+    }
+}
+
 // The top-level diagram appearances whose planes share room: each stands in a 50 by 50 square
 // (times its scale) around its place, and rows keep them apart.
 std::vector<std::string> overlappingTopLevelDiagrams(const Space& space)

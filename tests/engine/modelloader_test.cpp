@@ -168,6 +168,77 @@ TEST_F(ModelLoading, InteractionsThatNothingShownHoldsStandInTheOtherRow)
         EXPECT_NE(object(name, ObjectType::Class)->findInstance(shown), nullptr) << name;
 }
 
+// A model kept in controlled units shows the units' class diagrams in the class row with
+// their elements, and their interaction diagrams below their owners or, when a category holds
+// them, in the other row; the load says which units it could not read.
+TEST_F(ModelLoading, ControlledUnitsShowTheirDiagrams)
+{
+    const LoadResult result = load("model_with_units.mdl");
+    EXPECT_EQ(result.unitsRead, 3);
+    EXPECT_EQ(result.missingUnits, std::vector<std::string>{"$CURDIR\\model_with_units\\Missing.cat"});
+
+    struct Case {
+        const char* diagram;
+        std::vector<const char*> elements;
+    };
+    const Case cases[] = {{"Main", {"Order"}},
+                          {"Shapes overview", {"Circle", "Customer"}},
+                          {"Палитра", {"Цвет"}},
+                          {"Found here", {"Found"}}};
+    for (const Case& c : cases) {
+        IUObject* diagram = object(c.diagram, ObjectType::ClassDiagram);
+        ASSERT_NE(diagram, nullptr) << c.diagram;
+        ASSERT_EQ(diagram->instanceCount(), 1u) << c.diagram;
+        ObjectInstance* shown = diagram->instanceAt(0);
+        EXPECT_EQ(shown->parent, nullptr) << c.diagram;
+        EXPECT_FLOAT_EQ(shown->position.y, -35.0f) << c.diagram;
+        for (const char* element : c.elements)
+            EXPECT_NE(object(element, ObjectType::Class)->findInstance(shown), nullptr) << c.diagram << " " << element;
+    }
+
+    IUObject* circle = object("Circle", ObjectType::Class);
+    IUObject* drawing = object("Drawing a circle", ObjectType::SequenceDiagram);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_EQ(drawing->instanceCount(), 1u);
+    ASSERT_NE(drawing->instanceAt(0)->parent, nullptr);
+    EXPECT_EQ(drawing->instanceAt(0)->parent->owner, circle);
+    IUObject* held = object("Shapes in sequence", ObjectType::SequenceDiagram);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->instanceCount(), 1u);
+    EXPECT_EQ(held->instanceAt(0)->parent, nullptr);
+    EXPECT_FLOAT_EQ(held->instanceAt(0)->position.y, -100.0f);
+
+    const std::string report = infoReport("model_with_units.mdl", space, result, 0.0);
+    EXPECT_NE(report.find("units: 3 read, 1 missing\n  missing: $CURDIR\\model_with_units\\Missing.cat\n"),
+              std::string::npos)
+        << report;
+}
+
+// A model whose classes stand on no diagram, its unit missing, gets a diagram for the classes
+// of each category, and one named after the file for the root category's own.
+TEST_F(ModelLoading, ClassesOfAModelWithoutItsUnitsStandOnDiagramsOfTheirCategories)
+{
+    const LoadResult result = load("classes_in_categories_with_a_missing_unit.mdl");
+    EXPECT_EQ(result.unitsRead, 0);
+    EXPECT_EQ(result.missingUnits.size(), 1u);
+    EXPECT_EQ(result.generatedDiagrams, 2);
+    struct Case {
+        const char* diagram;
+        std::vector<const char*> elements;
+    };
+    const Case cases[] = {{"classes_in_categories_with_a_missing_unit", {"Ledger"}},
+                          {"Billing", {"Invoice", "Payment"}}};
+    for (const Case& c : cases) {
+        IUObject* diagram = object(c.diagram, ObjectType::ClassDiagram);
+        ASSERT_NE(diagram, nullptr) << c.diagram;
+        ASSERT_EQ(diagram->instanceCount(), 1u) << c.diagram;
+        EXPECT_EQ(diagram->children().size(), c.elements.size()) << c.diagram;
+        for (const char* element : c.elements)
+            EXPECT_NE(object(element, ObjectType::Class)->findInstance(diagram->instanceAt(0)), nullptr)
+                << c.diagram << " " << element;
+    }
+}
+
 // Each end of a Rose association shows its role's name, else its multiplicity, as XMI ends do.
 TEST_F(ModelLoading, AssociationEndsShowTheirRoles)
 {

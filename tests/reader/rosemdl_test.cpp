@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "reader/headlessprogressview.h"
@@ -232,6 +235,77 @@ TEST_F(RoseMdlTest, StatusTextsGoToTheLoadingLog)
     EXPECT_EQ(readFile(IProgressView::logFilePath()), "00:00:00 - Logi avattu : 13.03.2005 kello 14:07\r\n"
                                                       "00:01:05 - Loading a file...\r\n"
                                                       "00:01:05 - Logitiedosto suljettu\r\n");
+}
+
+TEST_F(RoseMdlTest, ControlledUnitsAreReadWhereTheModelNamesThem)
+{
+    // The model names Shapes and a missing unit; Shapes names Colours (Windows-1251, naming
+    // Shapes back) and a unit under a path map symbol that is not set, found by its file name.
+    ASSERT_EQ(loadFixture("model_with_units.mdl"), 0);
+    EXPECT_EQ(doc.unitsRead(), 3u);
+    EXPECT_EQ(doc.missingUnits(), std::vector<std::string>{"$CURDIR\\model_with_units\\Missing.cat"});
+
+    // A unit's classifiers stand where its stub does, each in its own category.
+    struct Expected {
+        const char* name;
+        const char* package; // null: the model's own
+    };
+    const Expected expected[] = {
+        {"Order", nullptr}, {"Circle", "Shapes"}, {"Цвет", "Цвета"}, {"Found", "Found by name"}, {"Customer", nullptr}};
+    ASSERT_EQ(doc.classCount(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_STREQ(doc.classAt(i)->name(), expected[i].name);
+        EXPECT_STREQ(doc.classAt(i)->packageName(), expected[i].package) << expected[i].name;
+    }
+
+    // The model and Shapes both number their collaboration @1: each class gets its own diagram.
+    EXPECT_STREQ(doc.classAt(0)->subDiagramName(0), "Placing an order");
+    EXPECT_STREQ(doc.classAt(1)->subDiagramName(0), "Drawing a circle");
+
+    // A unit's view finds a class that the model holds after the unit.
+    const Diagram* overview = nullptr;
+    for (std::size_t i = 0; i < doc.diagramCount(); ++i)
+        if (std::string_view(doc.diagramAt(i)->name()) == "Shapes overview")
+            overview = doc.diagramAt(i);
+    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(overview->viewCount(), 2u);
+    EXPECT_EQ(overview->viewAt(1)->classifier, doc.classAt(4));
+}
+
+TEST_F(RoseMdlTest, UnitsThatCannotBeReadAreSkipped)
+{
+    const std::string stubs[] = {"missing.cat", "folder.cat", "pipe.cat", "binary.cat", "no_category.cat", "model.mdl"};
+    std::filesystem::create_directory(dir.file("folder.cat"));
+    ASSERT_EQ(mkfifo(dir.file("pipe.cat").c_str(), 0600), 0); // reading it would wait for a writer
+    test::writeFile(dir.file("binary.cat"), std::string("\0\1\2\3", 4));
+    test::writeFile(dir.file("no_category.cat"), petal("(object Class \"Stray\")\n"));
+    std::string body = "(object Class_Category \"Logical View\"\n    logical_models (list unit_reference_list\n";
+    for (const std::string& stub : stubs)
+        body += "\t(object Class_Category \"" + stub + "\"\n\t    is_unit TRUE\n\t    is_loaded FALSE\n"
+                "\t    file_name \"$CURDIR\\\\" + stub + "\")\n";
+    body += "\t(object Class \"Kept\")))\n";
+
+    EXPECT_EQ(loadText(petal(body)), 0);
+    EXPECT_EQ(doc.unitsRead(), 0u);
+    // The model naming itself is read once, as itself; the others are named as missing.
+    EXPECT_EQ(doc.missingUnits().size(), std::size(stubs) - 1);
+    ASSERT_EQ(doc.classCount(), 1u);
+    EXPECT_STREQ(doc.classAt(0)->name(), "Kept");
+}
+
+TEST_F(RoseMdlTest, TheFileBarCoversTheUnits)
+{
+    Recording record;
+    doc.setProgressFactory([&] { return std::make_unique<RecordingProgress>(record); });
+    ASSERT_EQ(loadFixture("model_with_units.mdl"), 0);
+    const long modelSize = static_cast<long>(readFile(TALMO_TEST_DATA "/model_with_units.mdl").size());
+    long lastRange = 0;
+    for (const std::string& call : record.calls)
+        if (call.starts_with("file range "))
+            lastRange = std::stol(call.substr(11));
+    EXPECT_GT(lastRange, 3 * modelSize / 2);
+    EXPECT_GT(record.lastFilePos, modelSize);
+    EXPECT_LE(record.lastFilePos, lastRange);
 }
 
 } // namespace
