@@ -29,6 +29,14 @@
 
 using namespace commands;
 
+namespace {
+
+// How long the status bar keeps what a load left out: long enough to be read after the
+// loading dialog closes.
+constexpr int loadNoteMilliseconds = 20000;
+
+} // namespace
+
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), m_tree(new CTreeFrame), m_view(new COpenGLEngine)
 {
@@ -63,6 +71,9 @@ CMainFrame::CMainFrame(QWidget* parent)
         updateRecentFileMenu();
         m_tree->SetRootFromPath(path);
         m_tree->FillFromSpace(m_view->scene().space().entries());
+    });
+    connect(m_view, &COpenGLEngine::loadNoted, this, [this](const QString& note) {
+        statusBar()->showMessage(note, loadNoteMilliseconds);
     });
     connect(m_view, &COpenGLEngine::showInTree, this, [this](talmo::ObjectInstance* instance) {
         m_tree->SelectInstance(instance);

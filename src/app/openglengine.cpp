@@ -146,6 +146,8 @@ void COpenGLEngine::LoadModel(const QString& path)
         return;
     }
     emit modelLoaded(path);
+    if (const std::string note = talmo::loadNote(result); !note.empty())
+        emit loadNoted(QString::fromStdString(note));
 }
 
 void COpenGLEngine::ShowContextMenu(const QPoint& position)

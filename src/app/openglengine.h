@@ -28,6 +28,8 @@ public:
 signals:
     // The space was filled anew (or emptied): the model tree rebuilds itself.
     void modelLoaded(const QString& path);
+    // A load left something out (units that were not found): the status bar says what.
+    void loadNoted(const QString& note);
     // "Show in tree": the model tree selects the instance's item.
     void showInTree(talmo::ObjectInstance* instance);
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <cmath>
@@ -582,6 +583,18 @@ private slots:
         QVERIFY(logEntries(m_frame->view()->scene())
                     .contains(QStringLiteral("Tiedosto " TALMO_TEST_DATA "/sequence_two_lifelines.mdl otettu käsittelyyn")));
         QCOMPARE(CMainFrame::recentFiles().first(), QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"));
+    }
+
+    void missingUnitsAreNamedInTheStatusBar()
+    {
+        m_frame->view()->openFile(QStringLiteral(TALMO_TEST_DATA "/model_with_units.mdl"));
+        QVERIFY(m_frame->view()->scene().space().findObject("Circle", talmo::ObjectType::Class));
+        QCOMPARE(m_frame->statusBar()->currentMessage(),
+                 QStringLiteral("1 unit of the model was not found: Missing.cat. The rest of the model is shown."));
+        // A model that names no unit leaves the status bar as it is.
+        m_frame->statusBar()->clearMessage();
+        m_frame->view()->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QVERIFY(m_frame->statusBar()->currentMessage().isEmpty());
     }
 
     void emptyingTheSpaceClearsTheTreeAndThePickedInstances()

@@ -214,6 +214,26 @@ TEST_F(ModelLoading, ControlledUnitsShowTheirDiagrams)
         << report;
 }
 
+// The status bar names the first few units that were not found, by file name.
+TEST(LoadNote, NamesTheFirstMissingUnits)
+{
+    struct Case {
+        std::vector<std::string> missing;
+        std::string note;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"$CURDIR\\units\\Shapes.cat"}, "1 unit of the model was not found: Shapes.cat. The rest of the model is shown."},
+        {{"$A\\a.cat", "b.cat", "/c/c.sub", "$D\\d.cat", "e.cat"},
+         "5 units of the model were not found: a.cat, b.cat, c.sub and 2 more. The rest of the model is shown."},
+    };
+    for (const Case& c : cases) {
+        LoadResult result;
+        result.missingUnits = c.missing;
+        EXPECT_EQ(loadNote(result), c.note);
+    }
+}
+
 // A model whose classes stand on no diagram, its unit missing, gets a diagram for the classes
 // of each category, and one named after the file for the root category's own.
 TEST_F(ModelLoading, ClassesOfAModelWithoutItsUnitsStandOnDiagramsOfTheirCategories)

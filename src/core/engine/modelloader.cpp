@@ -427,6 +427,23 @@ std::string loadFailureText(const std::string& path, const LoadResult& result)
     return {};
 }
 
+std::string loadNote(const LoadResult& result)
+{
+    const std::vector<std::string>& missing = result.missingUnits;
+    if (missing.empty())
+        return {};
+    constexpr std::size_t named = 3;
+    std::string note = missing.size() == 1 ? "1 unit of the model was not found: "
+                                           : std::to_string(missing.size()) + " units of the model were not found: ";
+    for (std::size_t i = 0; i < std::min(missing.size(), named); ++i) {
+        const std::string& unit = missing[i];
+        note += (i > 0 ? ", " : "") + unit.substr(unit.find_last_of("\\/") + 1);
+    }
+    if (missing.size() > named)
+        note += " and " + std::to_string(missing.size() - named) + " more";
+    return note + ". The rest of the model is shown.";
+}
+
 std::string loadErrorMessage(const std::string& path, const LoadResult& result)
 {
     if (result.fileMissing)
