@@ -305,6 +305,46 @@ TEST_F(SpaceFrame, RelationRodsAreDrawnWheneverTheyCrossTheView)
     }
 }
 
+// A rod joins two appearances on one diagram, also when a class relates to itself and appears
+// on another diagram too: the self-relation does not move the class to its other appearance.
+TEST_F(SpaceFrame, RodsStayOnTheirDiagramBesideASelfRelation)
+{
+    struct EndsRelation : IURelation {
+        void draw() override { ends.emplace_back(from()->position, to()->position); }
+        std::vector<std::pair<Vector3, Vector3>> ends;
+    };
+    // The other diagram nearer the eye and farther, so that it is drawn before and after.
+    for (const float otherZ : {-30.0f, 30.0f}) {
+        SCOPED_TRACE(otherZ);
+        space.clear();
+        TestObject* left = addObject(space, ObjectType::ClassDiagram, "Left");
+        TestObject* other = addObject(space, ObjectType::ClassDiagram, "Other");
+        TestObject* a = addObject(space, ObjectType::Class, "A");
+        TestObject* b = addObject(space, ObjectType::Class, "B");
+        space.attach(a, other, {0, 5, 0}, {});
+        space.attach(a, left, {-5, 0, 0}, {});
+        space.attach(b, left, {5, 0, 10}, {}); // nearer: A draws the rod
+        space.placeTopLevel(other, {20, 0, otherZ}, {});
+        space.placeTopLevel(left, {-20, 0, 0}, {});
+        auto* toB = new EndsRelation;
+        toB->setFrom(a);
+        toB->setTo(b);
+        ASSERT_TRUE(toB->connect());
+        auto* self = new EndsRelation; // newer: A meets it first
+        self->setFrom(a);
+        self->setTo(a);
+        ASSERT_TRUE(self->connect());
+
+        for (int frame = 0; frame < 2; ++frame)
+            drawFrame({1, 1, 0});
+        ASSERT_FALSE(toB->ends.empty());
+        for (const auto& [from, to] : toB->ends) {
+            expectNear(from, {-25, 0, 0});
+            expectNear(to, {-15, 0, 10});
+        }
+    }
+}
+
 // An instance the mouse ray hits outside the view is not drawn in that frame; when it comes
 // into view later without being hit, it is drawn without the highlight. A diagram out of
 // view keeps no lit title-bar box either.

@@ -77,10 +77,16 @@ void IUObject::drawRelations(const Frustum* view)
     // appearances on sequence diagrams draw none.
     const bool drawsRelations = m_type == ObjectType::Class || m_type == ObjectType::UseCase ||
                                 m_type == ObjectType::Actor;
+    // A relation of the object with itself moves it through its other appearances; each
+    // relation starts again from the appearance being drawn.
+    const Vector3 ownPosition = position;
+    const float ownScale = scale;
     for (IURelation* relation : relations()) {
         IUObject* other = relation->to() == this ? relation->from() : relation->to();
         if (!other)
             continue;
+        position = ownPosition;
+        scale = ownScale;
         for (ObjectInstance* candidate : other->instances()) {
             if (candidate->drawnThisFrame)
                 continue;
@@ -95,6 +101,8 @@ void IUObject::drawRelations(const Frustum* view)
                 relation->draw();
         }
     }
+    position = ownPosition;
+    scale = ownScale;
 }
 
 void IUObject::drawLines()
