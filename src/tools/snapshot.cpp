@@ -59,10 +59,12 @@ int main(int argc, char* argv[])
             status = 1;
         } else {
             // The window's frames: the warm-up holds the camera at home, the opening
-            // animations run their course.
+            // animations run their course. Only the last is drawn: it is the one the picture shows.
             scene.restartWarmUp();
-            for (int frame = 0; frame < commandLine.frames; ++frame)
-                scene.RenderScene(static_cast<float>(talmo::SceneEngine::frameIntervalMs) / 1000.0f);
+            const float interval = static_cast<float>(talmo::SceneEngine::frameIntervalMs) / 1000.0f;
+            for (int frame = 1; frame < commandLine.frames; ++frame)
+                scene.PassScene(interval);
+            scene.RenderScene(interval);
             glFinish();
             // The rows come bottom up; the window shows colours only, not the alpha left in the buffer.
             const QImage image(buffer.data(), width, height, width * 4, QImage::Format_RGBX8888);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "engine/modelloader.h"
 #include "platform/logdirectory.h"
 #include "platform/messagebox.h"
 #include "support/expectnear.h"
@@ -299,6 +301,38 @@ TEST_F(Scene, NoFrameStartsInsideAFrame)
     for (std::size_t at = all.find("Tilaa<"); at != std::string::npos; at = all.find("Tilaa<", at + 1))
         ++opened;
     EXPECT_EQ(opened, 1u) << all;
+}
+
+// A snapshot draws only its last frame: frames passed without drawing leave the scene as drawn
+// ones do, so the picture is the same.
+TEST_F(Scene, FramesPassedWithoutDrawingLeadToTheSamePicture)
+{
+    auto picture = [this](bool passFirst) {
+        engine->ReleaseScene();
+        engine = std::make_unique<SceneEngine>();
+        engine->InitScene();
+        engine->ResizeGL(200, 100);
+        loadModel(TALMO_TEST_DATA "/sequence_two_lifelines.mdl", engine->space(), engine->strings());
+        engine->restartWarmUp();
+        // Over the middle, then a double-click there: the pick, a flight and any opening count too.
+        engine->mouseMove(100, 50, {});
+        for (int frame = 1; frame < 80; ++frame) {
+            if (frame == 50)
+                engine->leftDoubleClick();
+            if (passFirst)
+                engine->PassScene(0.025f);
+            else
+                engine->RenderScene(0.025f);
+        }
+        engine->RenderScene(0.025f);
+        glFinish();
+        return gl.pixels();
+    };
+    const auto drawn = picture(false);
+    const auto passed = picture(true);
+    ASSERT_EQ(drawn.size(), passed.size());
+    EXPECT_TRUE(drawn == passed);
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn[0]), static_cast<std::ptrdiff_t>(drawn.size()));
 }
 
 TEST_F(Scene, ReleaseClosesTheLog)

@@ -69,6 +69,16 @@ Vector3 SceneEngine::mouseRay(float x, float y, int viewportX, int viewportY, in
 
 void SceneEngine::RenderScene(float elapsedSeconds)
 {
+    frame(elapsedSeconds, true);
+}
+
+void SceneEngine::PassScene(float elapsedSeconds)
+{
+    frame(elapsedSeconds, false);
+}
+
+void SceneEngine::frame(float elapsedSeconds, bool draw)
+{
     // A message box opened inside a frame (a log that cannot be written) runs an event loop
     // that would start the next frame inside this one.
     if (!m_sceneReady || m_inFrame)
@@ -93,15 +103,20 @@ void SceneEngine::RenderScene(float elapsedSeconds)
     const Vector3 ray = mouseRay(static_cast<float>(m_mouseX) * m_pixelRatio, static_cast<float>(m_mouseY) * m_pixelRatio,
                                  viewport[0], viewport[1], std::max(viewport[2], 1), std::max(viewport[3], 1));
 
-    glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (draw) {
+        glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
     m_space.viewAndPick(ray, command);
     m_space.update(m_frameTime);
-    m_space.drawScene();
+    if (draw)
+        m_space.drawScene();
+    else
+        m_space.passScene();
 
     ObjectInstance* previous = m_hover;
     m_hover = m_space.pickedInstance();

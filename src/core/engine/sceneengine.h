@@ -67,6 +67,9 @@ public:
     void ResizeGL(int width, int height, float pixelRatio = 1.0f);
     // One frame, given the measured duration of the last one.
     void RenderScene(float elapsedSeconds);
+    // A frame that nobody sees (a snapshot's frames before the last): time, animations, the
+    // camera and the pick go on as in RenderScene, nothing is drawn.
+    void PassScene(float elapsedSeconds);
     // Closes the action log and releases the space and the string pool; needs the GL context.
     void ReleaseScene();
     // The GL context is going away (the window moves): drawing resources are dropped and
@@ -121,6 +124,7 @@ public:
     std::function<void(const char*)> setWindowTitle;
 
 private:
+    void frame(float elapsedSeconds, bool draw);
     ActionLog m_log;
     Space m_space;
     StringList m_strings;

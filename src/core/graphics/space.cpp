@@ -211,7 +211,17 @@ bool Space::mayShow(const Frustum& frustum, const ObjectInstance* instance)
 
 void Space::drawScene()
 {
-    if (m_graphics)
+    sceneFrame(true);
+}
+
+void Space::passScene()
+{
+    sceneFrame(false);
+}
+
+void Space::sceneFrame(bool draw)
+{
+    if (draw && m_graphics)
         m_graphics->drawSky();
     const Frustum frustum = Frustum::fromCurrentMatrices();
     // Back to front.
@@ -232,13 +242,15 @@ void Space::drawScene()
             instance->picked = 0;
             instance->closeHover = instance->maximiseHover = instance->minimiseHover = false;
             owner->applyInstance(instance);
-            owner->drawRelationsCrossing(frustum);
+            if (draw)
+                owner->drawRelationsCrossing(frustum);
             instance->drawnThisFrame = 1;
             continue;
         }
         owner->applyInstance(instance);
         owner->highlighted = instance->picked != 0;
-        owner->draw();
+        if (draw)
+            owner->draw();
         owner->parentLinesFlag = showParentLinks;
         instance->picked = 0;
         instance->drawnThisFrame = 1;

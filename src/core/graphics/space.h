@@ -76,6 +76,9 @@ public:
     void viewAndPick(const Vector3& ray, int command);
     void update(float dt);
     void drawScene();
+    // A frame that nobody sees: what drawScene does to the instances (visibility passed down,
+    // picks and hover cleared, every instance counted as drawn) without drawing anything.
+    void passScene();
     ObjectInstance* pickedInstance() const { return m_picked; }
 
     // For the quad tree: a visible instance near the eye, to be drawn this frame.
@@ -111,6 +114,7 @@ public:
     bool showParentLinks = true;
 
 private:
+    void sceneFrame(bool draw);
     // Whether the instance may show in the view (its generous bounds or its parent's).
     static bool mayShow(const Frustum& frustum, const ObjectInstance* instance);
 
