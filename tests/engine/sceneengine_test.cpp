@@ -335,6 +335,52 @@ TEST_F(Scene, FramesPassedWithoutDrawingLeadToTheSamePicture)
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn[0]), static_cast<std::ptrdiff_t>(drawn.size()));
 }
 
+// Texts and spheres a pixel or two on screen are drawn flat, coarse or not at all: the window
+// as it opens shows the same picture as with every detail drawn, but for a few pixels where
+// those details were.
+TEST(SceneDetail, SmallDetailsLeaveThePictureAsItWas)
+{
+    test::TempDir logDir;
+    platform::setLogDirectory(logDir.path().string());
+    const int width = 640, height = 480;
+    test::OsMesaContext context(width, height);
+    ASSERT_TRUE(context.valid());
+    auto picture = [&](const std::string& model, bool fullDetail) {
+        SceneEngine engine;
+        engine.InitScene();
+        engine.ResizeGL(width, height);
+        engine.space().graphics()->fullDetail = fullDetail;
+        loadModel(model, engine.space(), engine.strings());
+        engine.restartWarmUp();
+        for (int frame = 1; frame < 80; ++frame)
+            engine.PassScene(0.025f);
+        engine.RenderScene(0.025f);
+        glFinish();
+        std::vector<std::uint8_t> pixels = context.pixels();
+        engine.ReleaseScene();
+        return pixels;
+    };
+    for (const std::string& model :
+         {std::string(TALMO_EXAMPLES "/library.mdl"), std::string(TALMO_TEST_DATA "/model_with_units.mdl")}) {
+        SCOPED_TRACE(model);
+        const std::vector<std::uint8_t> whole = picture(model, true);
+        const std::vector<std::uint8_t> drawn = picture(model, false);
+        ASSERT_EQ(whole.size(), drawn.size());
+        std::size_t differing = 0, shown = 0;
+        for (std::size_t i = 0; i < whole.size(); i += 4) {
+            int largest = 0;
+            for (std::size_t c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(int(whole[i + c]) - int(drawn[i + c])));
+            differing += largest > 16;
+            shown += whole[i] != whole[0] || whole[i + 1] != whole[1] || whole[i + 2] != whole[2];
+        }
+        const std::size_t total = whole.size() / 4;
+        EXPECT_GT(shown, total / 20); // the model is in the picture
+        EXPECT_LT(differing, total / 1000) << differing << " of " << total << " pixels differ";
+    }
+    platform::setLogDirectory("");
+}
+
 TEST_F(Scene, ReleaseClosesTheLog)
 {
     const std::string file = engine->actionLog().fileName();

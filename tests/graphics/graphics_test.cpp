@@ -213,28 +213,69 @@ TEST_F(GraphicsTest, SkyIsAWireDomeOfRadius225)
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
 
-TEST_F(GraphicsTest, SpheresBelowTwoPixelsUseTheCoarseMesh)
+TEST_F(GraphicsTest, SpheresAreDrawnByTheirSizeOnScreen)
 {
-    // In a perspective view a tiny far sphere is drawn from fewer polygons than a near one;
-    // the sphere lists hold one primitive kind, so feedback sees all of them.
+    // In a perspective frame a sphere a few pixels across is drawn from fewer polygons than a
+    // near one, and one under a pixel not at all; the sphere lists hold one primitive kind, so
+    // feedback sees all of them.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45, 1, 1, 1000);
     glMatrixMode(GL_MODELVIEW);
+    graphics->beginFrame();
     auto polygons = [](float distance, float size) {
         glLoadIdentity();
         glTranslatef(0, 0, -distance);
         return test::feedback([&] { graphics->drawSphere(size); }).size();
     };
     glDisable(GL_CULL_FACE);
-    const std::size_t near = polygons(50, 20), far = polygons(200, 0.1f);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The distance at which a sphere of size 1 is `pixels` across.
+    const float unitAtOnePixel = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 0.5f * static_cast<float>(viewport[3]);
+    auto across = [&](float pixels) { return polygons(unitAtOnePixel / pixels, 1.0f); };
+    const std::size_t near = polygons(50, 20), small = across(3.0f), tiny = across(0.5f);
     EXPECT_GT(near, 0u);
-    EXPECT_GT(far, 0u);
-    EXPECT_LT(far * 4, near);
-    // In an orthographic view the full sphere is always drawn.
+    EXPECT_GT(small, 0u);
+    EXPECT_LT(small * 4, near);
+    EXPECT_EQ(tiny, 0u);
+    graphics->fullDetail = true;
+    EXPECT_EQ(across(0.5f), near);
+    graphics->fullDetail = false;
+    // In an orthographic frame the full sphere is always drawn.
     gl->useObjectSpace(extent);
+    graphics->beginFrame();
     const std::size_t flat = test::feedback([] { graphics->drawSphere(0.01f); }).size();
-    EXPECT_GE(flat * 4, near);
+    EXPECT_EQ(flat, near);
+}
+
+TEST_F(GraphicsTest, TextsAreDrawnByTheirHeightOnScreen)
+{
+    // A text whose font unit is a few pixels high shows its glyphs' fronts only; under a pixel
+    // it is not drawn; near, it is drawn whole, with backs and sides.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    graphics->beginFrame();
+    glDisable(GL_CULL_FACE);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float unitAtOnePixel = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 0.5f * static_cast<float>(viewport[3]);
+    auto polygons = [&](float pixels) {
+        glLoadIdentity();
+        glTranslatef(0, 0, -unitAtOnePixel / pixels);
+        return test::feedback([] { graphics->drawString("Order"); }).size();
+    };
+    const std::size_t whole = polygons(20.0f), fronts = polygons(5.0f), none = polygons(0.5f);
+    EXPECT_GT(fronts, 0u);
+    EXPECT_LT(fronts * 2, whole);
+    EXPECT_EQ(none, 0u);
+    graphics->fullDetail = true;
+    EXPECT_EQ(polygons(0.5f), whole);
+    graphics->fullDetail = false;
+    gl->useObjectSpace(extent);
+    graphics->beginFrame(); // an orthographic frame: the tests after this one draw whole
 }
 
 TEST_F(GraphicsTest, ButtonsLeaveTheirColourAndPanelsRestoreIt)

@@ -41,6 +41,7 @@ Graphics::~Graphics() = default;
 void Graphics::init(FcConfig* fontConfig)
 {
     fontBase = glGenLists(256);
+    frontFontBase = glGenLists(256);
     if (!m_font.open(fontPattern, fontConfig)) {
         platform::showMessageBox("ERROR",
                                  "No font found for the 3D texts (Arial bold or a substitute); "
@@ -74,27 +75,33 @@ void Graphics::buildFont()
             m_unicodeToCode.emplace(unicode, static_cast<unsigned char>(code));
     }
 
-    for (int code = 0; code < 256; ++code) {
-        const char32_t unicode = m_codeToUnicode[code];
-        const GLuint list = fontBase + static_cast<GLuint>(code);
-        glyphMetrics[code] = {};
-        if (!m_font.isOpen() || code == 255 || unicode == 0 || isControl(unicode) ||
-            !m_font.compileGlyph(unicode, list, glyphMetrics[code])) {
-            // No glyph: an empty list that does not move the position.
-            glNewList(list, GL_COMPILE);
-            glEndList();
+    for (const auto& [base, shape] : {std::pair{fontBase, OutlineFont::Shape::Solid},
+                                      std::pair{frontFontBase, OutlineFont::Shape::Front}}) {
+        for (int code = 0; code < 256; ++code) {
+            const char32_t unicode = m_codeToUnicode[code];
+            const GLuint list = base + static_cast<GLuint>(code);
+            glyphMetrics[code] = {};
+            if (!m_font.isOpen() || code == 255 || unicode == 0 || isControl(unicode) ||
+                !m_font.compileGlyph(unicode, list, glyphMetrics[code], shape)) {
+                // No glyph: an empty list that does not move the position.
+                glNewList(list, GL_COMPILE);
+                glEndList();
+            }
         }
     }
 }
 
 void Graphics::release()
 {
-    if (fontBase != 0)
-        glDeleteLists(fontBase, 256);
-    fontBase = 0;
+    for (GLuint* base : {&fontBase, &frontFontBase}) {
+        if (*base != 0)
+            glDeleteLists(*base, 256);
+        *base = 0;
+    }
     for (auto& [codePoint, glyph] : m_extraGlyphs)
-        if (glyph.list != 0)
-            glDeleteLists(glyph.list, 1);
+        for (GLuint list : {glyph.list, glyph.frontList})
+            if (list != 0)
+                glDeleteLists(list, 1);
     m_extraGlyphs.clear();
     m_font.close();
     cone.release();
@@ -120,23 +127,26 @@ Graphics::ExtraGlyph& Graphics::extraGlyph(char32_t codePoint)
     return it->second;
 }
 
-GLuint Graphics::glyphList(char32_t codePoint)
+GLuint Graphics::glyphList(char32_t codePoint, OutlineFont::Shape shape)
 {
+    const bool solid = shape == OutlineFont::Shape::Solid;
+    const GLuint base = solid ? fontBase : frontFontBase;
     if (const int code = windowsCode(codePoint); code >= 0)
-        return fontBase + static_cast<GLuint>(code);
+        return base + static_cast<GLuint>(code);
     ExtraGlyph& glyph = extraGlyph(codePoint);
     if (!glyph.available)
-        return fontBase + '?';
-    if (glyph.list == 0) {
-        glyph.list = glGenLists(1);
-        if (!m_font.compileGlyph(codePoint, glyph.list, glyph.metrics)) {
-            glDeleteLists(glyph.list, 1);
-            glyph.list = 0;
+        return base + '?';
+    GLuint& list = solid ? glyph.list : glyph.frontList;
+    if (list == 0) {
+        list = glGenLists(1);
+        if (!m_font.compileGlyph(codePoint, list, glyph.metrics, shape)) {
+            glDeleteLists(list, 1);
+            list = 0;
             glyph.available = false;
-            return fontBase + '?';
+            return base + '?';
         }
     }
-    return glyph.list;
+    return list;
 }
 
 float Graphics::glyphAdvance(char32_t codePoint)
@@ -168,14 +178,43 @@ void Graphics::drawText(const char* format, ...)
     drawString(m_formatted);
 }
 
+void Graphics::beginFrame()
+{
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Only a perspective view shrinks with the distance.
+    m_projectionY = projection[11] != 0.0f ? projection[5] : 0.0f;
+    m_halfViewportHeight = 0.5f * static_cast<float>(viewport[3]);
+}
+
+float Graphics::pixelsPerUnit() const
+{
+    constexpr float unlimited = 1e9f;
+    if (m_projectionY == 0.0f || fullDetail)
+        return unlimited;
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    const float depth = -modelView[14];
+    if (depth <= 1.0f)
+        return unlimited;
+    const float scale = std::sqrt(modelView[4] * modelView[4] + modelView[5] * modelView[5] + modelView[6] * modelView[6]);
+    return scale * m_projectionY * m_halfViewportHeight / depth;
+}
+
 void Graphics::drawString(std::string_view text)
 {
     if (!m_font.isOpen())
         return;
+    const float pixels = pixelsPerUnit();
+    if (pixels < minTextPixels)
+        return;
+    const OutlineFont::Shape shape = pixels < solidTextPixels ? OutlineFont::Shape::Front : OutlineFont::Shape::Solid;
     text = platform::cutAtCharacter(text, maxTextBytes);
     m_lists.clear();
     for (std::size_t at = 0; at < text.size();)
-        m_lists.push_back(glyphList(platform::nextCodePoint(text, at)));
+        m_lists.push_back(glyphList(platform::nextCodePoint(text, at), shape));
 
     glPushMatrix();
     glColor4f(color.r, color.g, color.b, alpha);
@@ -330,31 +369,25 @@ void Graphics::drawDisc(float size)
     glPopMatrix();
 }
 
-const Extrusion& Graphics::sphereFor(float size) const
+const Extrusion* Graphics::sphereFor(float size) const
 {
     if (smallSphere.displayList == 0)
-        return sphere;
-    GLfloat projection[16], modelView[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    if (projection[11] == 0.0f) // not a perspective view
-        return sphere;
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-    const float depth = -modelView[14];
-    if (depth <= 1.0f)
-        return sphere;
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const float scale = std::sqrt(modelView[0] * modelView[0] + modelView[1] * modelView[1] + modelView[2] * modelView[2]);
-    const float pixels = 0.5f * size * scale * projection[5] * 0.5f * static_cast<float>(viewport[3]) / depth;
-    return pixels < 2.0f ? smallSphere : sphere;
+        return &sphere;
+    const float diameter = size * pixelsPerUnit();
+    if (diameter < 1.0f)
+        return nullptr;
+    return diameter < 4.0f ? &smallSphere : &sphere;
 }
 
 void Graphics::drawSphere(float size)
 {
+    const Extrusion* shape = sphereFor(size);
+    if (!shape)
+        return;
     glPushMatrix();
     glColor4f(color.r, color.g, color.b, alpha);
     glScalef(size, size, size);
-    sphereFor(size).draw();
+    shape->draw();
     glPopMatrix();
 }
 

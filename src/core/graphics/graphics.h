@@ -25,11 +25,12 @@ public:
     Extrusion cone;
     Extrusion sphere;
     Extrusion wireSphere;
-    Extrusion smallSphere; // a coarse sphere for spheres that show smaller than a pixel or two
+    Extrusion smallSphere; // a coarse sphere for spheres that show a few pixels across
     Extrusion rod; // pentagonal prism of radius 1 and height 1 along Y
     Color color{0.0f, 0.0f, 1.0f};
     float alpha = 1.0f;
     GLuint fontBase = 0; // lists fontBase + code for the Windows-1252 codes 0..254
+    GLuint frontFontBase = 0; // the same glyphs, their fronts only
     std::array<GlyphMetrics, 256> glyphMetrics{};
 
     Graphics();
@@ -46,6 +47,20 @@ public:
 
     void setColor(float r, float g, float b) { color.set(r, g, b); }
     void setAlpha(float a) { alpha = a; }
+
+    // Text by its height on screen: one font unit under minTextPixels pixels is not drawn, under
+    // solidTextPixels only the glyphs' fronts are (their sides and backs would show less than a
+    // pixel there).
+    static constexpr float minTextPixels = 1.0f;
+    static constexpr float solidTextPixels = 10.0f;
+    // Draws every text and sphere whole, whatever its size on screen.
+    bool fullDetail = false;
+    // Takes the frame's projection and viewport for the size of what is drawn on screen; until
+    // the first frame every text is drawn whole.
+    void beginFrame();
+    // The pixels one unit of the current model-view spans on screen at its origin; a very large
+    // number near or behind the eye, before the first frame and with fullDetail.
+    float pixelsPerUnit() const;
 
     // Formats printf-style and draws the UTF-8 text as extruded glyphs at the current origin.
     // Texts from a model are passed as arguments ("%s"), never as the format.
@@ -86,21 +101,23 @@ private:
     // A glyph outside the Windows-1252 lists, built the first time it is needed.
     struct ExtraGlyph {
         GLuint list = 0; // 0 until drawn
+        GLuint frontList = 0;
         GlyphMetrics metrics;
         bool available = false; // some face has the character
     };
 
     void buildFont();
-    // The display list that draws a code point.
-    GLuint glyphList(char32_t codePoint);
+    // The display list that draws a code point in the shape.
+    GLuint glyphList(char32_t codePoint, OutlineFont::Shape shape);
     float glyphAdvance(char32_t codePoint);
     ExtraGlyph& extraGlyph(char32_t codePoint);
     // The Windows-1252 code of a code point with a list of its own, or -1.
     int windowsCode(char32_t codePoint) const;
     void drawPanelButton(float size, Vector3 position);
     // The sphere list to draw a sphere of this diameter with under the current matrices:
-    // the coarse one when it covers less than two pixels, where the two look the same.
-    const Extrusion& sphereFor(float size) const;
+    // the coarse one when it is less than four pixels across, where the two look the same;
+    // none under a pixel.
+    const Extrusion* sphereFor(float size) const;
     // The panel of a bar or square button, its symbol colour and the symbol's scale.
     void drawSymbolButton(float size, Vector3 position, bool highlighted);
     // The outlines of two overlapping squares, the symbol of an alternate button.
@@ -112,6 +129,8 @@ private:
     std::unordered_map<char32_t, unsigned char> m_unicodeToCode; // beyond ASCII
     std::unordered_map<char32_t, ExtraGlyph> m_extraGlyphs;
     std::vector<GLuint> m_lists; // reused by drawString
+    float m_projectionY = 0.0f;  // the frame's projection[5], 0 before the first frame
+    float m_halfViewportHeight = 0.0f;
     std::string m_formatted;     // reused by drawText
 };
 

@@ -267,15 +267,15 @@ bool OutlineFont::metrics(char32_t codePoint, GlyphMetrics& metrics)
     return true;
 }
 
-bool OutlineFont::compileGlyph(char32_t codePoint, GLuint list, GlyphMetrics& glyphMetrics)
+bool OutlineFont::compileGlyph(char32_t codePoint, GLuint list, GlyphMetrics& glyphMetrics, Shape shape)
 {
     glNewList(list, GL_COMPILE);
-    const bool drawn = drawGlyph(codePoint, glyphMetrics);
+    const bool drawn = drawGlyph(codePoint, glyphMetrics, shape);
     glEndList();
     return drawn;
 }
 
-bool OutlineFont::drawGlyph(char32_t codePoint, GlyphMetrics& glyphMetrics)
+bool OutlineFont::drawGlyph(char32_t codePoint, GlyphMetrics& glyphMetrics, Shape shape)
 {
     if (!metrics(codePoint, glyphMetrics)) // loads the glyph, unscaled
         return false;
@@ -328,6 +328,11 @@ bool OutlineFont::drawGlyph(char32_t codePoint, GlyphMetrics& glyphMetrics)
         glNormal3f(0.0f, 0.0f, 1.0f);
         for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
             emitTriangle(*corners[i], *corners[i + 1], *corners[i + 2], 0.0, true);
+        if (shape == Shape::Front) {
+            glEnd();
+            glTranslatef(glyphMetrics.cellIncX, glyphMetrics.cellIncY, 0.0f);
+            return true;
+        }
         glNormal3f(0.0f, 0.0f, -1.0f);
         for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
             emitTriangle(*corners[i], *corners[i + 1], *corners[i + 2], -depth, false);

@@ -45,12 +45,15 @@ public:
 
     // The metrics of the glyph for a code point; false when no face has the character.
     bool metrics(char32_t codePoint, GlyphMetrics& metrics);
-    // Compiles the glyph as a display list into `list`: the front at z = 0 facing +Z, the back
-    // at z = -depth, the side walls, all wound clockwise seen from outside; the list ends by
-    // moving the current position by the advance. False (and no list) when no face has it.
-    bool compileGlyph(char32_t codePoint, GLuint list, GlyphMetrics& metrics);
+    // The glyph's solid (front at z = 0 facing +Z, back at z = -depth, side walls) or only its
+    // front: a text a few pixels high shows no more of it.
+    enum class Shape { Solid, Front };
+    // Compiles the glyph as a display list into `list`, all faces wound clockwise seen from
+    // outside; the list ends by moving the current position by the advance. False (and no
+    // list) when no face has it.
+    bool compileGlyph(char32_t codePoint, GLuint list, GlyphMetrics& metrics, Shape shape = Shape::Solid);
     // Emits the same glyph in immediate mode.
-    bool drawGlyph(char32_t codePoint, GlyphMetrics& metrics);
+    bool drawGlyph(char32_t codePoint, GlyphMetrics& metrics, Shape shape = Shape::Solid);
 
 private:
     struct Face;

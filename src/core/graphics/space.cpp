@@ -221,8 +221,10 @@ void Space::passScene()
 
 void Space::sceneFrame(bool draw)
 {
-    if (draw && m_graphics)
+    if (draw && m_graphics) {
+        m_graphics->beginFrame();
         m_graphics->drawSky();
+    }
     const Frustum frustum = Frustum::fromCurrentMatrices();
     // Back to front.
     for (auto it = m_drawList.rbegin(); it != m_drawList.rend(); ++it) {
