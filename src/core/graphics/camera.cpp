@@ -9,6 +9,21 @@ void Camera::apply() const
     gluLookAt(position.x, position.y, position.z, lookAt.x, lookAt.y, lookAt.z, up.x, up.y, up.z);
 }
 
+Vector3 Camera::rayToWorld(const Vector3& ray) const
+{
+    if (m_hasWorldRay && ray == m_lastRay && direction == m_lastDirection)
+        return m_lastWorldRay;
+    Vector3 r(ray.x, ray.y, -ray.z);
+    const Vector3 angles = Vector3(-direction.z, direction.y, -direction.x).getAngles();
+    r.rotateX(angles.z);
+    r.rotateY(angles.y);
+    m_lastRay = ray;
+    m_lastDirection = direction;
+    m_lastWorldRay = r;
+    m_hasWorldRay = true;
+    return r;
+}
+
 void Camera::update(float dt)
 {
     if (flying) {

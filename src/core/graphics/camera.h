@@ -23,6 +23,9 @@ public:
 
     // Loads the view transform (gluLookAt) onto the current matrix.
     void apply() const;
+    // A ray given in the view's frame (x right, y up, z into the screen) turned into the
+    // world's. Every pick of a frame asks for the same ray: the last answer is kept.
+    Vector3 rayToWorld(const Vector3& ray) const;
     // Advances a flight by dt seconds, then re-derives lookAt.
     void update(float dt);
     // Starts a linear flight from one point to another; replaces a flight under way.
@@ -44,6 +47,9 @@ public:
 private:
     Vector3 sideways() const;
     void deriveLookAt() { lookAt = position + direction; }
+
+    mutable Vector3 m_lastRay, m_lastDirection, m_lastWorldRay;
+    mutable bool m_hasWorldRay = false;
 };
 
 } // namespace talmo

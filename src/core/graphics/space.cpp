@@ -167,8 +167,7 @@ void Space::viewAndPick(const Vector3& ray, int command)
     m_visible.clear();
     m_tree.collectVisible(m_camera.position);
     // Nearest first; equal keys keep the order in which the tree handed them over.
-    std::stable_sort(m_visible.begin(), m_visible.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_depthOrder.sort(m_visible);
     m_drawList.clear();
     for (const auto& [key, instance] : m_visible)
         m_drawList.push_back(instance);

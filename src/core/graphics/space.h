@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/camera.h"
+#include "graphics/depthorder.h"
 #include "graphics/graphics.h"
 #include "graphics/qtree.h"
 #include "graphics/spaceindex.h"
@@ -126,6 +127,7 @@ private:
     QTree m_tree;
     Manipulator m_manipulator;
     std::vector<std::pair<float, ObjectInstance*>> m_visible; // reused every frame
+    DepthOrder<ObjectInstance*> m_depthOrder;
     std::vector<ObjectInstance*> m_drawList;                  // reused every frame
     ObjectInstance* m_picked = nullptr;
 };

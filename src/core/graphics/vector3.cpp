@@ -4,6 +4,9 @@ namespace talmo {
 
 void Vector3::rotate(int axis, float& px, float& py, float& pz, float degrees)
 {
+    // Most bodies stand unturned about most axes; a turn by nothing leaves the point.
+    if (degrees == 0.0f)
+        return;
     const float theta = degrees * degreesToRadians;
     const float c = std::cos(theta);
     const float s = std::sin(theta);

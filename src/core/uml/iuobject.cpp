@@ -138,12 +138,7 @@ void IUObject::drawLines()
 
 Vector3 IUObject::rayToWorld(const Vector3& ray) const
 {
-    Vector3 r(ray.x, ray.y, -ray.z);
-    const Vector3 view = m_camera->direction;
-    const Vector3 angles = Vector3(-view.z, view.y, -view.x).getAngles();
-    r.rotateX(angles.z);
-    r.rotateY(angles.y);
-    return r;
+    return m_camera->rayToWorld(ray);
 }
 
 void IUObject::drawHitMarker(const Vector3& point, bool rotated, float radius) const

@@ -1,0 +1,64 @@
+// The depth order of a frame: the gathered instances sorted by their float keys, nearest
+// first, equal keys in the order they were gathered. A radix sort over the keys' bits: linear
+// in the count, and with its buffer kept between frames it allocates nothing once warm.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace talmo {
+
+template <typename Value>
+class DepthOrder {
+public:
+    using Item = std::pair<float, Value>;
+
+    // Sorts items by key, ascending; stable. -0 and +0 are one key.
+    void sort(std::vector<Item>& items)
+    {
+        const std::size_t n = items.size();
+        if (n < 2)
+            return;
+        m_scratch.resize(n);
+        std::array<std::array<std::uint32_t, 256>, 4> counts{};
+        for (const Item& item : items) {
+            const std::uint32_t key = orderedBits(item.first);
+            for (int pass = 0; pass < 4; ++pass)
+                ++counts[pass][(key >> (8 * pass)) & 0xFF];
+        }
+        std::vector<Item>* from = &items;
+        std::vector<Item>* to = &m_scratch;
+        for (int pass = 0; pass < 4; ++pass) {
+            auto& count = counts[pass];
+            // A byte that all keys share orders nothing.
+            if (count[(orderedBits(items[0].first) >> (8 * pass)) & 0xFF] == n)
+                continue;
+            std::uint32_t offset = 0;
+            for (std::uint32_t& c : count)
+                offset += std::exchange(c, offset);
+            for (const Item& item : *from)
+                (*to)[count[(orderedBits(item.first) >> (8 * pass)) & 0xFF]++] = item;
+            std::swap(from, to);
+        }
+        if (from != &items)
+            items.swap(m_scratch);
+    }
+
+private:
+    // The key's bits as an unsigned number in the order of the floats: negative ones turned
+    // over, positive ones above them.
+    static std::uint32_t orderedBits(float key)
+    {
+        key += 0.0f; // -0 becomes +0
+        std::uint32_t bits;
+        std::memcpy(&bits, &key, sizeof bits);
+        return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    }
+
+    std::vector<Item> m_scratch;
+};
+
+} // namespace talmo
