@@ -54,6 +54,53 @@ void BM_RenderFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RenderFrame)->ArgName("spaceOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Frames with every text and sphere drawn whole (detail 1, as before they were drawn by their
+// size on screen) and as the viewer draws them (detail 0), side by side: the home view
+// (pose 0) and near the class row, half way along it (pose 1). Models: 0 examples/library.mdl,
+// 1 the corpus's uml2_UML2.mdl with its units, 2 the corpus's geosciml Requirementsv3.2.xml,
+// 3 a synthetic model of 2,000 classes.
+void BM_RenderDetail(benchmark::State& state)
+{
+    const std::string synthetic = "/tmp/talmo-detail-bench-2000.mdl";
+    const std::string models[] = {TALMO_EXAMPLES "/library.mdl", TALMO_CORPUS "/mdl/uml2_UML2.mdl",
+                                  TALMO_CORPUS "/xmi/CGI-IUGS_geosciml_Requirementsv3.2.xml", synthetic};
+    const std::string& model = models[state.range(0)];
+    if (model == synthetic && !talmo::bench::writeSyntheticModel(2000, 80, synthetic)) {
+        state.SkipWithError("cannot write the model");
+        return;
+    }
+    if (!std::filesystem::exists(model)) {
+        state.SkipWithError("no such model");
+        return;
+    }
+    talmo::platform::setLogDirectory("/tmp");
+    talmo::test::OsMesaContext gl(1024, 768);
+    SceneEngine engine;
+    engine.InitScene();
+    engine.ResizeGL(1024, 768);
+    engine.space().graphics()->fullDetail = state.range(1) == 1;
+    talmo::loadModel(model, engine.space(), engine.strings());
+    for (int i = 0; i < 80; ++i)
+        engine.PassScene(0.025f);
+    if (state.range(2) == 1) {
+        talmo::Camera& camera = engine.space().camera();
+        camera.position = {120, -35, 70};
+        camera.direction = {0, 0, -1};
+        camera.lookAt = camera.position + camera.direction;
+    }
+    for (auto _ : state) {
+        engine.RenderScene(0.025f);
+        glFinish();
+    }
+    engine.ReleaseScene();
+    if (model == synthetic)
+        std::filesystem::remove(synthetic);
+}
+BENCHMARK(BM_RenderDetail)
+    ->ArgNames({"model", "detail", "pose"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // Whole frames of synthetic models of growing size (classes in the argument, 25 per diagram),
 // seen from the home pose after the warm-up.
 void BM_RenderSynthetic(benchmark::State& state)
