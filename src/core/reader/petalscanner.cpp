@@ -1,11 +1,33 @@
 #include "reader/petalscanner.h"
 
+#include <array>
 #include <string>
 
 #include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
 
 namespace talmo {
+
+namespace {
+
+// The characters that end an item or change the line's state. Any other character, once a
+// line has content, is copied into the item as it is.
+constexpr auto specialCharacters = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '(', ')', '"', '\\'})
+        special[c] = true;
+    return special;
+}();
+
+// The end of the run of ordinary characters that starts at pos.
+std::size_t ordinaryRunEnd(std::string_view text, std::size_t pos)
+{
+    while (pos < text.size() && !specialCharacters[static_cast<unsigned char>(text[pos])])
+        ++pos;
+    return pos;
+}
+
+} // namespace
 
 PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree, StringList& pool,
                                         const PositionHook& hook)
@@ -25,6 +47,14 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
         item.clear();
         char terminator = '\0';
         while (pos < size) {
+            if (lineHasContent) {
+                // Most of a file is runs of ordinary characters: copied in one go.
+                const std::size_t runEnd = ordinaryRunEnd(text, pos);
+                item.append(text.data() + pos, runEnd - pos);
+                pos = runEnd;
+                if (pos == size)
+                    break;
+            }
             const char c = text[pos++];
             if (c == '\r' && pos < size && text[pos] == '\n')
                 continue;

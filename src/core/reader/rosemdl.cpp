@@ -1,11 +1,10 @@
 #include "reader/rosemdl.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unordered_set>
 
+#include "platform/filecontents.h"
 #include "reader/headlessprogressview.h"
 #include "reader/petalencoding.h"
 #include "reader/petalscanner.h"
@@ -25,18 +24,6 @@
 namespace talmo {
 
 namespace {
-
-bool readWholeFile(const std::string& path, std::string& contents)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // The record keyword: item 0 up to its second blank ("object ClassView").
 std::string_view keywordOf(const char* item)
@@ -158,14 +145,13 @@ int RoseMdl::load(const char* name, const char* path)
     std::string fileName = path ? path : "";
     if (name)
         fileName += name;
-    std::string raw;
-    if (!readWholeFile(fileName, raw))
+    std::string text;
+    if (!platform::readWholeFile(fileName, text))
         return FileNotRead;
 
     std::unique_ptr<IProgressView> progress = m_progressFactory ? m_progressFactory() : nullptr;
-    m_charSet = PetalEncoding::charSet(raw);
-    const std::string text = PetalEncoding::toUtf8(raw);
-    raw = std::string(); // the decoded text replaces it
+    m_charSet = PetalEncoding::charSet(text);
+    PetalEncoding::decodeInPlace(text); // one copy of the file in memory, not two
     if (progress) {
         progress->setFileTotal(text.size());
         progress->setSpaceTotal(1);
@@ -181,7 +167,10 @@ int RoseMdl::load(const char* name, const char* path)
     const RoseMdlNode* header = m_petal.root()->firstChild;
     m_hasPetalHeader = header && IRoseData::startsWith(header->item(0), "object Petal");
 
-    readUnits(fileName, progress.get(), text.size());
+    // Every item is in the pool now: the text goes before the records are built.
+    const std::size_t textSize = text.size();
+    text = std::string();
+    readUnits(fileName, progress.get(), textSize);
     int result = walk();
     m_unitOfStub.clear();
     m_unitTrees.clear();
@@ -221,14 +210,13 @@ void RoseMdl::readUnits(const std::filesystem::path& modelPath, IProgressView* p
             const std::optional<std::filesystem::path> found = finder.find(*fileName, file.folder);
             if (found && !readFiles.insert(fileKey(*found)).second)
                 continue;
-            std::string raw;
-            if (!found || !readWholeFile(found->string(), raw)) {
+            std::string text;
+            if (!found || !platform::readWholeFile(found->string(), text)) {
                 m_missingUnits.push_back(*fileName);
                 continue;
             }
             // Each unit is decoded by its own header's character set.
-            const std::string text = PetalEncoding::toUtf8(raw);
-            raw = std::string();
+            PetalEncoding::decodeInPlace(text);
             const std::uint64_t before = total;
             total += text.size();
             if (progress)
