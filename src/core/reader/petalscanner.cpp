@@ -1,6 +1,7 @@
 #include "reader/petalscanner.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "reader/rosemdldata.h"
@@ -27,13 +28,53 @@ std::size_t ordinaryRunEnd(std::string_view text, std::size_t pos)
     return pos;
 }
 
-} // namespace
+// Items built in a buffer of their own and interned in a pool.
+class PooledItems {
+public:
+    explicit PooledItems(StringList& pool) : m_pool(pool) {}
+    void start(std::size_t) { m_item.clear(); }
+    void append(const char* from, std::size_t length) { m_item.append(from, length); }
+    void push(char c) { m_item.push_back(c); }
+    bool empty() const { return m_item.empty(); }
+    char back() const { return m_item.back(); }
+    const char* finish() { return m_pool.intern(m_item); }
 
-PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree, StringList& pool,
-                                        const PositionHook& hook)
+private:
+    StringList& m_pool;
+    std::string m_item; // grows to the longest item; no item is ever cut
+};
+
+// Items written back into the text they are read from, each ending with a NUL. An item is
+// never longer than the characters read for it, and it ends where a terminator was read
+// (or at the end, where the text keeps one spare byte), so writing never overtakes reading.
+class InPlaceItems {
+public:
+    explicit InPlaceItems(char* text) : m_text(text) {}
+    void start(std::size_t) { m_start = m_end; }
+    void append(const char* from, std::size_t length)
+    {
+        std::memmove(m_text + m_end, from, length);
+        m_end += length;
+    }
+    void push(char c) { m_text[m_end++] = c; }
+    bool empty() const { return m_end == m_start; }
+    char back() const { return m_text[m_end - 1]; }
+    const char* finish()
+    {
+        m_text[m_end++] = '\0';
+        return m_text + m_start;
+    }
+
+private:
+    char* m_text;
+    std::size_t m_start = 0;
+    std::size_t m_end = 0; // where the next character of an item is written
+};
+
+template <class Items>
+PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& item, const PetalScanner::PositionHook& hook)
 {
-    Result result;
-    std::string item; // grows to the longest item; no item is ever cut
+    PetalScanner::Result result;
     std::size_t pos = 0;
     const std::size_t size = text.size();
     // Line state: a quoted text and a multi-line text line end at the line end.
@@ -44,7 +85,7 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
     while (pos < size) {
         if (hook)
             hook(pos);
-        item.clear();
+        item.start(pos);
         char terminator = '\0';
         while (pos < size) {
             if (lineHasContent) {
@@ -75,25 +116,25 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
             }
             if (blank) {
                 if (!item.empty() && item.back() != ' ')
-                    item += ' ';
+                    item.push(' ');
                 continue;
             }
-            item += c;
+            item.push(c);
             if (textLine)
                 continue;
             if (c == '"') {
                 inQuote = !inQuote;
             } else if (c == '\\' && inQuote && pos < size && text[pos] != '\n' && text[pos] != '\r') {
                 // An escaped character (\" or \\) never ends the quoted text.
-                item += text[pos++];
+                item.push(text[pos++]);
             }
         }
         if (!item.empty()) {
-            tree.addItem(pool.intern(item));
+            tree.addItem(item.finish());
             ++result.itemCount;
         }
         if (terminator == '(') {
-            if (tree.depth() >= maxNesting) {
+            if (tree.depth() >= PetalScanner::maxNesting) {
                 result.tooDeep = true;
                 break;
             }
@@ -104,6 +145,23 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
     }
     result.endPosition = pos;
     return result;
+}
+
+} // namespace
+
+PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree, StringList& pool,
+                                        const PositionHook& hook)
+{
+    PooledItems items(pool);
+    return scanItems(text, tree, items, hook);
+}
+
+PetalScanner::Result PetalScanner::scanInPlace(std::string& text, RoseMdlData& tree, const PositionHook& hook)
+{
+    const std::size_t size = text.size();
+    text.push_back('\0'); // the spare byte for the NUL of an item that runs to the end
+    InPlaceItems items(text.data());
+    return scanItems(std::string_view(text.data(), size), tree, items, hook);
 }
 
 } // namespace talmo

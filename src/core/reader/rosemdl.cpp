@@ -157,8 +157,10 @@ int RoseMdl::load(const char* name, const char* path)
         progress->setSpaceTotal(1);
     }
 
+    const std::size_t textSize = text.size();
     m_petal.clear();
-    const PetalScanner::Result scan = PetalScanner::scan(text, m_petal, strings(), [&progress](std::size_t position) {
+    m_petal.setText(std::move(text));
+    const PetalScanner::Result scan = PetalScanner::scanInPlace(m_petal.text(), m_petal, [&progress](std::size_t position) {
         if (progress)
             progress->setFileDone(position);
     });
@@ -167,13 +169,13 @@ int RoseMdl::load(const char* name, const char* path)
     const RoseMdlNode* header = m_petal.root()->firstChild;
     m_hasPetalHeader = header && IRoseData::startsWith(header->item(0), "object Petal");
 
-    // Every item is in the pool now: the text goes before the records are built.
-    const std::size_t textSize = text.size();
-    text = std::string();
     readUnits(fileName, progress.get(), textSize);
     int result = walk();
+    // The records keep their texts in the pool: the trees and the file texts that hold their
+    // items go before the space is built.
     m_unitOfStub.clear();
     m_unitTrees.clear();
+    m_petal.clear();
     if (result == Loaded && m_tooDeep)
         result = NestingTooDeep;
     if (progress)
@@ -222,8 +224,9 @@ void RoseMdl::readUnits(const std::filesystem::path& modelPath, IProgressView* p
             if (progress)
                 progress->setFileTotal(total);
             auto tree = std::make_unique<RoseMdlData>();
+            tree->setText(std::move(text));
             const PetalScanner::Result scan =
-                PetalScanner::scan(text, *tree, strings(), [progress, before](std::size_t position) {
+                PetalScanner::scanInPlace(tree->text(), *tree, [progress, before](std::size_t position) {
                     if (progress)
                         progress->setFileDone(before + position);
                 });

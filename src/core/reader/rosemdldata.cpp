@@ -10,6 +10,7 @@ RoseMdlData::RoseMdlData()
 void RoseMdlData::clear()
 {
     m_nodes.clear();
+    m_text = std::string();
     m_nodes.emplace_back();
     m_current = &m_nodes.front();
     m_depth = 0;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 
 #include "reader/rosemdlnode.h"
 
@@ -28,10 +29,15 @@ public:
     // How deep the current node lies below the root.
     std::size_t depth() const { return m_depth; }
     std::size_t nodeCount() const { return m_nodes.size(); }
-    // Drops every node but a fresh root.
+    // The file's text, when the scanner writes the items into it (PetalScanner::scanInPlace):
+    // the tree keeps it as long as the items are needed.
+    std::string& text() { return m_text; }
+    void setText(std::string text) { m_text = std::move(text); }
+    // Drops every node but a fresh root, and the text.
     void clear();
 
 private:
+    std::string m_text;
     // The nodes never move, and none owns another: dropping a deep tree needs no recursion.
     std::deque<RoseMdlNode> m_nodes;
     RoseMdlNode* m_current = nullptr;
