@@ -5,8 +5,10 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
+#include <absl/hash/hash.h>
 
 namespace talmo {
 
@@ -31,11 +33,16 @@ public:
 private:
     // Items in registration order: the newest is last.
     using Bucket = std::vector<IUML*>;
+    // Looked up by string_view without making a string.
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        std::size_t operator()(std::string_view text) const { return absl::Hash<std::string_view>{}(text); }
     };
-    using Map = std::unordered_map<std::string, Bucket, Hash, std::equal_to<>>;
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+    using Map = absl::flat_hash_map<std::string, Bucket, Hash, Equal>;
 
     void insert(Map& map, std::string_view text, IUML* item);
     void erase(Map& map, std::string_view text, IUML* item);

@@ -4,7 +4,8 @@
 
 #include <functional>
 #include <optional>
-#include <unordered_map>
+
+#include <absl/container/flat_hash_map.h>
 
 namespace talmo {
 
@@ -49,7 +50,7 @@ public:
     void clear() { m_map.clear(); }
 
 private:
-    std::unordered_map<Key, Record*> m_map;
+    absl::flat_hash_map<Key, Record*> m_map;
     Rescan m_rescan;
 };
 

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "reader/classes.h"
 #include "reader/diagram.h"
@@ -112,7 +113,7 @@ private:
     FirstMatchIndex<std::string_view, Classes> m_classByQuid;
     FirstMatchIndex<std::string_view, DocObject> m_objectByQuid;
     FirstMatchIndex<long, Diagram> m_diagramByMechanism;
-    std::unordered_map<std::string_view, const char*> m_roleTexts; // by quid, texts in the pool
+    absl::flat_hash_map<std::string_view, const char*> m_roleTexts; // by quid, texts in the pool
     long m_readingFile = 0;
 };
 

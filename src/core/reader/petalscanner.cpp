@@ -115,6 +115,9 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
                 break;
             }
             if (blank) {
+                // A run of blanks reads as one blank, and none at the start of an item.
+                while (pos < size && (text[pos] == ' ' || text[pos] == '\t'))
+                    ++pos;
                 if (!item.empty() && item.back() != ' ')
                     item.push(' ');
                 continue;
