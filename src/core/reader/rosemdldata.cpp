@@ -14,7 +14,7 @@ RoseMdlData::RoseMdlData()
 void RoseMdlData::clear()
 {
     m_chunks.clear();
-    m_text = std::string();
+    std::string().swap(m_text); // assigning an empty string would keep the buffer
     m_chunks.push_back(std::make_unique<RoseMdlNode[]>(1)); // a tree that stays empty stays small
     m_nodeCount = 1;
     m_current = root();
