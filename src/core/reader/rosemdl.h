@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+
 #include "reader/idocument.h"
 #include "reader/rosemdldata.h"
 
@@ -87,7 +89,7 @@ private:
     void resolve(IProgressView* progress);
 
     std::vector<std::unique_ptr<IRoseData>> m_parsers;
-    std::unordered_map<std::string_view, Binding> m_keywords;
+    absl::flat_hash_map<std::string_view, Binding> m_keywords;
     RoseMdlData m_petal; // the model's tree, while its records are read
     ProgressFactory m_progressFactory;
     std::function<std::optional<std::string>(const std::string&)> m_environment;
