@@ -14,6 +14,9 @@
 #include "graphics/space.h"
 #include "platform/filecontents.h"
 #include "platform/logdirectory.h"
+#include "reader/petalscanner.h"
+#include "reader/rosemdl.h"
+#include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
 #include "reader/xmi/xmiencoding.h"
 #include "reader/xmi/xmitagreader.h"
@@ -51,6 +54,52 @@ void BM_LoadSyntheticRose(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadSyntheticRose)->Arg(500)->Arg(2000)->Arg(8000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The synthetic Rose model of this many classes (25 per diagram), written once per size.
+std::string syntheticRose(int classes)
+{
+    const std::string path = "/tmp/talmo-bench-stages-" + std::to_string(classes) + ".mdl";
+    if (!std::filesystem::exists(path) && !talmo::bench::writeSyntheticModel(classes, classes / 25, path))
+        return {};
+    return path;
+}
+
+// The first stage of a Rose load alone: the petal scan of the decoded text into a tree.
+void BM_ScanRose(benchmark::State& state)
+{
+    std::string text;
+    if (!talmo::platform::readWholeFile(syntheticRose(static_cast<int>(state.range(0))), text)) {
+        state.SkipWithError("cannot write the model");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string copy = text;
+        talmo::RoseMdlData tree;
+        state.ResumeTiming();
+        talmo::PetalScanner::scanInPlace(copy, tree);
+        benchmark::DoNotOptimize(tree.nodeCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ScanRose)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// The Rose reader alone: read, decode, scan, the record walk and the references, into the
+// document, without building the space.
+void BM_ReadRose(benchmark::State& state)
+{
+    const std::string path = syntheticRose(static_cast<int>(state.range(0)));
+    talmo::platform::setLogDirectory("/tmp");
+    for (auto _ : state) {
+        talmo::StringList strings;
+        talmo::RoseMdl reader(strings);
+        reader.load(nullptr, path.c_str());
+        state.counters["classes"] = static_cast<double>(reader.classCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadRose)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 // The synthetic XMI model of this many classes (25 per diagram), written once per size.
 std::string syntheticXmi(int classes)

@@ -150,6 +150,38 @@ TEST(PetalScannerTest, NestingPastTheLimitStopsReading)
     EXPECT_EQ(fits.tree.current(), fits.tree.root());
 }
 
+TEST(PetalScannerTest, SpecialCharactersCountWhereverTheyStandInALongLine)
+{
+    // Runs of every length put each special character at every place of the blocks in
+    // which the scanner reads ordinary characters.
+    for (std::size_t k = 1; k < 50; ++k) {
+        const std::string x(k, 'x'), y(k, 'y');
+        struct Case {
+            std::string line;
+            Items items; // of the node the line opens
+        };
+        const Case cases[] = {
+            {"(" + x + " \t  " + y + "\t)", {x + " " + y + " "}},
+            {"(" + x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y + ")", {x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y}},
+            {"(" + x + "\r\n" + std::string(k, ' ') + y + "\n|" + x + "(" + y + ")", {x, y, "|" + x + "(" + y + ")"}},
+            {"(" + x + "(" + y + ")" + x + ")", {x, x}},
+        };
+        for (const Case& c : cases) {
+            for (const bool inPlace : {false, true}) {
+                StringList pool;
+                RoseMdlData tree;
+                std::string text = std::string(k % 17, '\t') + c.line + "\n";
+                if (inPlace)
+                    PetalScanner::scanInPlace(text, tree);
+                else
+                    PetalScanner::scan(text, tree, pool);
+                ASSERT_NE(tree.root()->firstChild, nullptr) << c.line;
+                EXPECT_EQ(itemsOf(*tree.root()->firstChild), c.items) << c.line << (inPlace ? " in place" : "");
+            }
+        }
+    }
+}
+
 TEST(PetalScannerTest, ReportsThePositionBeforeEachItem)
 {
     StringList pool;
@@ -198,7 +230,18 @@ TEST(PetalScannerTest, ScanningInPlaceGivesTheSameTree)
         "   \t\n",
         "",
     };
-    for (const char* input : inputs) {
+    // Long lines after deep indentation, with each special character at every offset of a
+    // run, so that the scanner's block-wise reading meets them everywhere.
+    std::string longLines;
+    for (int k = 0; k < 40; ++k) {
+        const std::string run(static_cast<std::size_t>(k), static_cast<char>('a' + k % 26));
+        longLines += std::string(24, '\t') + "(object Class \"" + run + "\\\"" + run + "(\" \"" + run + ")\"\n";
+        longLines += std::string(20, ' ') + "quid\t \t" + run + "\r\n" + run + "|" + run + "  " + run + ")\n";
+        longLines += "|" + run + "(\"" + run + ")\t" + run + "\n";
+    }
+    std::vector<std::string> texts(std::begin(inputs), std::end(inputs));
+    texts.push_back(longLines);
+    for (const std::string& input : texts) {
         std::vector<std::size_t> pooledPositions, inPlacePositions;
         StringList pool;
         RoseMdlData pooled;

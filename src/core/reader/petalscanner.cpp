@@ -1,8 +1,11 @@
 #include "reader/petalscanner.h"
 
 #include <array>
-#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
@@ -20,9 +23,26 @@ constexpr auto specialCharacters = [] {
     return special;
 }();
 
+#if defined(__SSE2__)
+// Which of the sixteen characters at data are special, one bit each.
+unsigned specialMask(const char* data)
+{
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    __m128i special = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '));
+    for (const char c : {'\t', '\r', '\n', '(', ')', '"', '\\'})
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)));
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+}
+#endif
+
 // The end of the run of ordinary characters that starts at pos.
 std::size_t ordinaryRunEnd(std::string_view text, std::size_t pos)
 {
+#if defined(__SSE2__)
+    for (; pos + 16 <= text.size(); pos += 16)
+        if (const unsigned mask = specialMask(text.data() + pos))
+            return pos + static_cast<std::size_t>(__builtin_ctz(mask));
+#endif
     while (pos < text.size() && !specialCharacters[static_cast<unsigned char>(text[pos])])
         ++pos;
     return pos;
@@ -33,7 +53,13 @@ class PooledItems {
 public:
     explicit PooledItems(StringList& pool) : m_pool(pool) {}
     void start(std::size_t) { m_item.clear(); }
-    void append(const char* from, std::size_t length) { m_item.append(from, length); }
+    // Appends the run of ordinary characters at pos; gives where it ends.
+    std::size_t appendRun(std::string_view text, std::size_t pos)
+    {
+        const std::size_t end = ordinaryRunEnd(text, pos);
+        m_item.append(text.data() + pos, end - pos);
+        return end;
+    }
     void push(char c) { m_item.push_back(c); }
     bool empty() const { return m_item.empty(); }
     char back() const { return m_item.back(); }
@@ -51,10 +77,27 @@ class InPlaceItems {
 public:
     explicit InPlaceItems(char* text) : m_text(text) {}
     void start(std::size_t) { m_start = m_end; }
-    void append(const char* from, std::size_t length)
+    // Appends the run of ordinary characters at pos; gives where it ends.
+    std::size_t appendRun(std::string_view text, std::size_t pos)
     {
-        std::memmove(m_text + m_end, from, length);
-        m_end += length;
+#if defined(__SSE2__)
+        // Sixteen characters are looked at and moved at once. The whole block may be
+        // written while the writing lags sixteen or more behind the reading: past the run it
+        // lands only on characters read already, which later items overwrite.
+        while (pos + 16 <= text.size() && pos - m_end >= 16) {
+            const unsigned mask = specialMask(text.data() + pos);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_text + m_end),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos)));
+            const std::size_t length = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) : 16;
+            m_end += length;
+            pos += length;
+            if (mask)
+                return pos;
+        }
+#endif
+        while (pos < text.size() && !specialCharacters[static_cast<unsigned char>(text[pos])])
+            m_text[m_end++] = text[pos++];
+        return pos;
     }
     void push(char c) { m_text[m_end++] = c; }
     bool empty() const { return m_end == m_start; }
@@ -90,9 +133,7 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
         while (pos < size) {
             if (lineHasContent) {
                 // Most of a file is runs of ordinary characters: copied in one go.
-                const std::size_t runEnd = ordinaryRunEnd(text, pos);
-                item.append(text.data() + pos, runEnd - pos);
-                pos = runEnd;
+                pos = item.appendRun(text, pos);
                 if (pos == size)
                     break;
             }
