@@ -8,7 +8,8 @@
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
-#include <absl/hash/hash.h>
+
+#include "platform/texthash.h"
 
 namespace talmo {
 
@@ -34,15 +35,7 @@ private:
     // Items in registration order: the newest is last.
     using Bucket = std::vector<IUML*>;
     // Looked up by string_view without making a string.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return absl::Hash<std::string_view>{}(text); }
-    };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-    };
-    using Map = absl::flat_hash_map<std::string, Bucket, Hash, Equal>;
+    using Map = absl::flat_hash_map<std::string, Bucket, platform::TextHash, platform::TextEqual>;
 
     void insert(Map& map, std::string_view text, IUML* item);
     void erase(Map& map, std::string_view text, IUML* item);

@@ -9,7 +9,7 @@
 
 namespace talmo {
 
-template <class Key, class Record>
+template <class Key, class Record, class Hash = typename absl::flat_hash_map<Key, Record*>::hasher>
 class FirstMatchIndex {
 public:
     // Finds, by a scan in creation order, the first record other than `except` whose key
@@ -50,7 +50,7 @@ public:
     void clear() { m_map.clear(); }
 
 private:
-    absl::flat_hash_map<Key, Record*> m_map;
+    absl::flat_hash_map<Key, Record*, Hash> m_map;
     Rescan m_rescan;
 };
 

@@ -17,6 +17,7 @@
 
 #include <absl/container/flat_hash_map.h>
 
+#include "platform/texthash.h"
 #include "reader/idocument.h"
 #include "reader/rosemdldata.h"
 
@@ -89,7 +90,7 @@ private:
     void resolve(IProgressView* progress);
 
     std::vector<std::unique_ptr<IRoseData>> m_parsers;
-    absl::flat_hash_map<std::string_view, Binding> m_keywords;
+    absl::flat_hash_map<std::string_view, Binding, platform::TextHash, platform::TextEqual> m_keywords;
     RoseMdlData m_petal; // the model's tree, while its records are read
     ProgressFactory m_progressFactory;
     std::function<std::optional<std::string>(const std::string&)> m_environment;

@@ -9,6 +9,8 @@
 
 #include <absl/container/flat_hash_set.h>
 
+#include "platform/texthash.h"
+
 namespace talmo {
 
 class StringList {
@@ -34,7 +36,7 @@ private:
     std::vector<const char*> m_entries;
     // Views of the entries' copies. An open-addressing table: one probe of a flat array per
     // look-up, and no node allocated per entry.
-    absl::flat_hash_set<std::string_view> m_index;
+    absl::flat_hash_set<std::string_view, platform::TextHash, platform::TextEqual> m_index;
     // The copies live in blocks that never move, each new block twice the last up to a
     // limit; a long text gets a block of its own.
     std::vector<std::unique_ptr<char[]>> m_blocks;
