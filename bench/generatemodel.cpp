@@ -1,19 +1,26 @@
-// Writes a synthetic Rose model for the benchmarks.
-//   talmo_generate_model CLASSES DIAGRAMS OUT.mdl
+// Writes a synthetic model for the benchmarks: XMI when the file name ends in .xmi or .xml,
+// else Rose.
+//   talmo_generate_model CLASSES DIAGRAMS OUT.mdl|OUT.xmi
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "syntheticmodel.h"
 
 int main(int argc, char* argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s CLASSES DIAGRAMS OUT.mdl\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CLASSES DIAGRAMS OUT.mdl|OUT.xmi\n", argv[0]);
         return 2;
     }
     const int classes = std::atoi(argv[1]);
     const int diagrams = std::atoi(argv[2]);
-    if (classes < 1 || diagrams < 1 || !talmo::bench::writeSyntheticModel(classes, diagrams, argv[3])) {
+    const std::string path = argv[3];
+    const bool xmi = path.ends_with(".xmi") || path.ends_with(".xml");
+    const bool written = classes >= 1 && diagrams >= 1 &&
+                         (xmi ? talmo::bench::writeSyntheticXmi(classes, diagrams, path)
+                              : talmo::bench::writeSyntheticModel(classes, diagrams, path));
+    if (!written) {
         std::fprintf(stderr, "generate_model: bad arguments or cannot write %s\n", argv[3]);
         return 1;
     }

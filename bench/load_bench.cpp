@@ -1,14 +1,25 @@
-// Loading models into the space: synthetic Rose models of growing size, and the largest
-// corpus files of both formats.
+// Loading models into the space: synthetic Rose and XMI models of growing size, and the
+// largest corpus files of both formats; and the XML reading of the XMI reader beside
+// pugixml's parse of the same text.
 #include <benchmark/benchmark.h>
 
+#include <pugixml.hpp>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/modelloader.h"
 #include "graphics/space.h"
+#include "platform/filecontents.h"
 #include "platform/logdirectory.h"
+#include "reader/petalscanner.h"
+#include "reader/rosemdl.h"
+#include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
+#include "reader/xmi/xmiencoding.h"
+#include "reader/xmi/xmitagreader.h"
 #include "syntheticmodel.h"
 
 namespace {
@@ -42,7 +53,131 @@ void BM_LoadSyntheticRose(benchmark::State& state)
     state.SetComplexityN(classes);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoadSyntheticRose)->Arg(500)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LoadSyntheticRose)->Arg(500)->Arg(2000)->Arg(8000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The synthetic Rose model of this many classes (25 per diagram), written once per size.
+std::string syntheticRose(int classes)
+{
+    const std::string path = "/tmp/talmo-bench-stages-" + std::to_string(classes) + ".mdl";
+    if (!std::filesystem::exists(path) && !talmo::bench::writeSyntheticModel(classes, classes / 25, path))
+        return {};
+    return path;
+}
+
+// The first stage of a Rose load alone: the petal scan of the decoded text into a tree.
+void BM_ScanRose(benchmark::State& state)
+{
+    std::string text;
+    if (!talmo::platform::readWholeFile(syntheticRose(static_cast<int>(state.range(0))), text)) {
+        state.SkipWithError("cannot write the model");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string copy = text;
+        talmo::RoseMdlData tree;
+        state.ResumeTiming();
+        talmo::PetalScanner::scanInPlace(copy, tree);
+        benchmark::DoNotOptimize(tree.nodeCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ScanRose)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// The Rose reader alone: read, decode, scan, the record walk and the references, into the
+// document, without building the space.
+void BM_ReadRose(benchmark::State& state)
+{
+    const std::string path = syntheticRose(static_cast<int>(state.range(0)));
+    talmo::platform::setLogDirectory("/tmp");
+    for (auto _ : state) {
+        talmo::StringList strings;
+        talmo::RoseMdl reader(strings);
+        reader.load(nullptr, path.c_str());
+        state.counters["classes"] = static_cast<double>(reader.classCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadRose)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// The synthetic XMI model of this many classes (25 per diagram), written once per size.
+std::string syntheticXmi(int classes)
+{
+    const std::string path = "/tmp/talmo-bench-" + std::to_string(classes) + ".xmi";
+    if (!std::filesystem::exists(path) && !talmo::bench::writeSyntheticXmi(classes, (classes + 24) / 25, path))
+        return {};
+    return path;
+}
+
+// Classes in the argument; 7,600 classes make a file of 50 MB.
+void BM_LoadSyntheticXmi(benchmark::State& state)
+{
+    const int classes = static_cast<int>(state.range(0));
+    const std::string path = syntheticXmi(classes);
+    if (path.empty()) {
+        state.SkipWithError("cannot write the model");
+        return;
+    }
+    loadOnce(state, path);
+    state.SetComplexityN(classes);
+}
+BENCHMARK(BM_LoadSyntheticXmi)->Arg(500)->Arg(2000)->Arg(7600)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The file's text as the XMI reader reads its elements from it.
+std::string decodedXmi(int classes)
+{
+    std::string text;
+    const std::string path = syntheticXmi(classes);
+    if (!path.empty() && talmo::platform::readWholeFile(path, text))
+        talmo::XmiEncoding::decodeInPlace(text);
+    return text;
+}
+
+// Our XML reading alone: every tag of the text, with the stack of open elements, as the
+// XMI reader walks them before it maps any.
+void BM_XmiElementReading(benchmark::State& state)
+{
+    const std::string text = decodedXmi(static_cast<int>(state.range(0)));
+    std::size_t elements = 0;
+    for (auto _ : state) {
+        talmo::XmiTagReader reader(text);
+        talmo::XmiTag tag;
+        std::vector<std::size_t> open;
+        elements = 0;
+        while (reader.next(tag) == talmo::XmiTagReader::TagRead) {
+            if (tag.kind == talmo::XmiTag::End) {
+                if (!open.empty())
+                    open.pop_back();
+                continue;
+            }
+            ++elements;
+            if (tag.kind == talmo::XmiTag::Start)
+                open.push_back(tag.attributes.size());
+        }
+        benchmark::DoNotOptimize(elements);
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_XmiElementReading)->Arg(7600)->Unit(benchmark::kMillisecond);
+
+// The yardstick: pugixml parses the same text into its document tree.
+void BM_PugixmlParse(benchmark::State& state)
+{
+    const std::string text = decodedXmi(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+        if (!result) {
+            state.SkipWithError(result.description());
+            return;
+        }
+        benchmark::DoNotOptimize(document.first_child());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_PugixmlParse)->Arg(7600)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCorpus(benchmark::State& state, const char* file)
 {

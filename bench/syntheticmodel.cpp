@@ -55,4 +55,179 @@ bool writeSyntheticModel(int classes, int diagrams, const std::string& path)
     return std::fclose(out) == 0;
 }
 
+namespace {
+
+// The exporter's tagged values of a class and of an attribute, which make up most of a file.
+void writeClassTags(std::FILE* out, int c, int package)
+{
+    std::fprintf(out,
+                 "\t\t\t\t\t\t<UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"isSpecification\" value=\"false\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_stype\" value=\"Class\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_ntype\" value=\"0\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"version\" value=\"1.0\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"package\" value=\"EAPK_%08X_0000_0000_0000_000000000000\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"date_created\" value=\"2024-03-01 10:00:00\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"date_modified\" value=\"2024-03-01 10:00:00\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"gentype\" value=\"&lt;none&gt;\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"tagged\" value=\"0\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"package_name\" value=\"Package%d\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"phase\" value=\"1.0\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"complexity\" value=\"1\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"status\" value=\"Proposed\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"tpos\" value=\"0\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_localid\" value=\"%d\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_eleType\" value=\"element\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"style\" value=\"BackColor=-1;BorderColor=-1;BorderWidth=-1;"
+                 "FontColor=-1;VSwimLanes=1;HSwimLanes=1;BorderStyle=0;\"/>\n"
+                 "\t\t\t\t\t\t</UML:ModelElement.taggedValue>\n",
+                 package, package, c + 1);
+}
+
+void writeAttribute(std::FILE* out, int c, int a)
+{
+    std::fprintf(out,
+                 "\t\t\t\t\t\t\t<UML:Attribute name=\"attribute%d\" changeable=\"none\" visibility=\"private\" "
+                 "ownerScope=\"instance\" targetScope=\"instance\">\n"
+                 "\t\t\t\t\t\t\t\t<UML:Attribute.initialValue>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:Expression/>\n"
+                 "\t\t\t\t\t\t\t\t</UML:Attribute.initialValue>\n"
+                 "\t\t\t\t\t\t\t\t<UML:StructuralFeature.type>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:Classifier xmi.idref=\"eaxmiid0\"/>\n"
+                 "\t\t\t\t\t\t\t\t</UML:StructuralFeature.type>\n"
+                 "\t\t\t\t\t\t\t\t<UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"type\" value=\"int\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"derived\" value=\"0\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"containment\" value=\"Not Specified\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ordered\" value=\"0\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"collection\" value=\"false\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"position\" value=\"%d\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"lowerBound\" value=\"1\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"upperBound\" value=\"1\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_guid\" value=\"{%08X-0000-4000-8000-%012X}\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_localid\" value=\"%d\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"styleex\" value=\"volatile=0;\"/>\n"
+                 "\t\t\t\t\t\t\t\t</UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t</UML:Attribute>\n",
+                 a, a, c, a, c * 3 + a + 1);
+}
+
+// An association from class c to class c - 1, with a role name at its far end.
+void writeAssociation(std::FILE* out, int c)
+{
+    std::fprintf(out,
+                 "\t\t\t\t\t<UML:Association xmi.id=\"EAID_A%07d_0000_0000_0000_000000000000\" visibility=\"public\" "
+                 "isRoot=\"false\" isLeaf=\"false\" isAbstract=\"false\">\n"
+                 "\t\t\t\t\t\t<UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"style\" value=\"3\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_type\" value=\"Association\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"direction\" value=\"Source -&gt; Destination\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"linemode\" value=\"3\"/>\n"
+                 "\t\t\t\t\t\t\t<UML:TaggedValue tag=\"seqno\" value=\"0\"/>\n"
+                 "\t\t\t\t\t\t</UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t<UML:Association.connection>\n"
+                 "\t\t\t\t\t\t\t<UML:AssociationEnd visibility=\"public\" multiplicity=\"0..*\" aggregation=\"none\" "
+                 "isOrdered=\"false\" targetScope=\"instance\" changeable=\"none\" isNavigable=\"false\" "
+                 "type=\"EAID_C%07d_0000_0000_0000_000000000000\">\n"
+                 "\t\t\t\t\t\t\t\t<UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"containment\" value=\"Unspecified\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"sourcestyle\" value=\"Union=0;Derived=0;AllowDuplicates=0;"
+                 "Owned=0;Navigable=Non-Navigable;\"/>\n"
+                 "\t\t\t\t\t\t\t\t</UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t</UML:AssociationEnd>\n"
+                 "\t\t\t\t\t\t\t<UML:AssociationEnd name=\"role%d\" visibility=\"public\" multiplicity=\"1\" "
+                 "aggregation=\"none\" isOrdered=\"false\" targetScope=\"instance\" changeable=\"none\" "
+                 "isNavigable=\"true\" type=\"EAID_C%07d_0000_0000_0000_000000000000\">\n"
+                 "\t\t\t\t\t\t\t\t<UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"containment\" value=\"Unspecified\"/>\n"
+                 "\t\t\t\t\t\t\t\t\t<UML:TaggedValue tag=\"deststyle\" value=\"Union=0;Derived=0;AllowDuplicates=0;"
+                 "Owned=0;Navigable=Navigable;\"/>\n"
+                 "\t\t\t\t\t\t\t\t</UML:ModelElement.taggedValue>\n"
+                 "\t\t\t\t\t\t\t</UML:AssociationEnd>\n"
+                 "\t\t\t\t\t\t</UML:Association.connection>\n"
+                 "\t\t\t\t\t</UML:Association>\n",
+                 c, c, c - 1, c - 1);
+}
+
+} // namespace
+
+bool writeSyntheticXmi(int classes, int diagrams, const std::string& path)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fprintf(out,
+                 "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\" ?>\n"
+                 "<XMI xmi.version=\"1.1\" xmlns:UML=\"omg.org/UML1.3\" timestamp=\"2024-03-01 10:00:00\">\n"
+                 "\t<XMI.header>\n\t\t<XMI.documentation>\n"
+                 "\t\t\t<XMI.exporter>Enterprise Architect</XMI.exporter>\n"
+                 "\t\t\t<XMI.exporterVersion>2.5</XMI.exporterVersion>\n"
+                 "\t\t</XMI.documentation>\n\t</XMI.header>\n"
+                 "\t<XMI.content>\n"
+                 "\t\t<UML:Model name=\"EA Model\" xmi.id=\"MX_EAID_00000000_0000_0000_0000_000000000000\">\n"
+                 "\t\t\t<UML:Namespace.ownedElement>\n"
+                 "\t\t\t\t<UML:Class name=\"EARootClass\" xmi.id=\"EAID_11111111_5487_4080_A7F4_41526CB0AA00\" "
+                 "isRoot=\"true\" isLeaf=\"false\" isAbstract=\"false\"/>\n");
+    // One package per diagram, holding the classes that diagram shows.
+    const int perDiagram = (classes + diagrams - 1) / diagrams;
+    for (int d = 0; d < diagrams; ++d) {
+        const int first = d * perDiagram;
+        if (first >= classes)
+            break;
+        std::fprintf(out,
+                     "\t\t\t\t<UML:Package name=\"Package%d\" xmi.id=\"EAPK_%08X_0000_0000_0000_000000000000\" "
+                     "isRoot=\"false\" isLeaf=\"false\" isAbstract=\"false\" visibility=\"public\">\n"
+                     "\t\t\t\t\t<UML:ModelElement.taggedValue>\n"
+                     "\t\t\t\t\t\t<UML:TaggedValue tag=\"parent\" value=\"MX_EAID_00000000_0000_0000_0000_000000000000\"/>\n"
+                     "\t\t\t\t\t\t<UML:TaggedValue tag=\"ea_package_id\" value=\"%d\"/>\n"
+                     "\t\t\t\t\t</UML:ModelElement.taggedValue>\n"
+                     "\t\t\t\t\t<UML:Namespace.ownedElement>\n",
+                     d, d, d + 1);
+        for (int c = first; c < classes && c < first + perDiagram; ++c) {
+            std::fprintf(out,
+                         "\t\t\t\t\t<UML:Class name=\"Class%d\" xmi.id=\"EAID_C%07d_0000_0000_0000_000000000000\" "
+                         "visibility=\"public\" namespace=\"EAPK_%08X_0000_0000_0000_000000000000\" isRoot=\"false\" "
+                         "isLeaf=\"false\" isAbstract=\"false\" isActive=\"false\">\n",
+                         c, c, d);
+            writeClassTags(out, c, d);
+            std::fprintf(out, "\t\t\t\t\t\t<UML:Classifier.feature>\n");
+            for (int a = 0; a < 3; ++a)
+                writeAttribute(out, c, a);
+            std::fprintf(out, "\t\t\t\t\t\t</UML:Classifier.feature>\n\t\t\t\t\t</UML:Class>\n");
+            if (c > 0)
+                writeAssociation(out, c);
+        }
+        std::fprintf(out, "\t\t\t\t\t</UML:Namespace.ownedElement>\n\t\t\t\t</UML:Package>\n");
+    }
+    std::fprintf(out, "\t\t\t</UML:Namespace.ownedElement>\n\t\t</UML:Model>\n");
+
+    for (int d = 0; d < diagrams; ++d) {
+        const int first = d * perDiagram;
+        if (first >= classes)
+            break;
+        std::fprintf(out,
+                     "\t\t<UML:Diagram name=\"Diagram%d\" xmi.id=\"EAID_D%07d_0000_0000_0000_000000000000\" "
+                     "diagramType=\"ClassDiagram\" owner=\"EAPK_%08X_0000_0000_0000_000000000000\" "
+                     "toolName=\"Enterprise Architect 2.5\">\n"
+                     "\t\t\t<UML:ModelElement.taggedValue>\n"
+                     "\t\t\t\t<UML:TaggedValue tag=\"version\" value=\"1.0\"/>\n"
+                     "\t\t\t\t<UML:TaggedValue tag=\"package\" value=\"EAPK_%08X_0000_0000_0000_000000000000\"/>\n"
+                     "\t\t\t\t<UML:TaggedValue tag=\"type\" value=\"Logical\"/>\n"
+                     "\t\t\t\t<UML:TaggedValue tag=\"ea_localid\" value=\"%d\"/>\n"
+                     "\t\t\t</UML:ModelElement.taggedValue>\n"
+                     "\t\t\t<UML:Diagram.element>\n",
+                     d, d, d, d, d + 1);
+        for (int i = 0; i < perDiagram && first + i < classes; ++i) {
+            const int left = 40 + (i % 6) * 180, top = 40 + (i / 6) * 150;
+            std::fprintf(out,
+                         "\t\t\t\t<UML:DiagramElement geometry=\"Left=%d;Top=%d;Right=%d;Bottom=%d;\" "
+                         "subject=\"EAID_C%07d_0000_0000_0000_000000000000\" seqno=\"%d\" style=\"DUID=%08X;\"/>\n",
+                         left, top, left + 120, top + 90, first + i, i + 1, first + i);
+        }
+        std::fprintf(out, "\t\t\t</UML:Diagram.element>\n\t\t</UML:Diagram>\n");
+    }
+    std::fprintf(out, "\t</XMI.content>\n</XMI>\n");
+    return std::fclose(out) == 0;
+}
+
 } // namespace talmo::bench

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/modelloader.h"
@@ -37,10 +38,10 @@ bool haveDisplay()
 // --info and --dump: load the model without a window and print what was built.
 int report(const talmo::CommandLine& commandLine)
 {
-    talmo::Space space;
-    talmo::StringList strings;
+    auto space = std::make_unique<talmo::Space>();
+    auto strings = std::make_unique<talmo::StringList>();
     const auto start = std::chrono::steady_clock::now();
-    const talmo::LoadResult result = talmo::loadModel(commandLine.file, space, strings);
+    const talmo::LoadResult result = talmo::loadModel(commandLine.file, *space, *strings);
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (const std::string failure = talmo::loadFailureText(commandLine.file, result); !failure.empty()) {
@@ -48,11 +49,18 @@ int report(const talmo::CommandLine& commandLine)
         return 1;
     }
     const std::string text = commandLine.mode == talmo::CommandLine::Mode::Info
-                                 ? talmo::infoReport(commandLine.file, space, result, milliseconds)
-                                 : talmo::dumpReport(commandLine.file, space, result);
+                                 ? talmo::infoReport(commandLine.file, *space, result, milliseconds)
+                                 : talmo::dumpReport(commandLine.file, *space, result);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    space.clear();
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const bool written = std::fflush(stdout) == 0;
+    // The process ends here, and its end returns all of its memory at once: freeing a large
+    // model object by object took a sixth of the run. The space and the pool stay reachable
+    // from these statics, so a leak checker does not count them.
+    static talmo::Space* const spaceLeftStanding = space.release();
+    static talmo::StringList* const stringsLeftStanding = strings.release();
+    static_cast<void>(spaceLeftStanding);
+    static_cast<void>(stringsLeftStanding);
+    return written ? 0 : 1;
 }
 
 // --snapshot: runs talmo-snapshot, which sits beside this program, with the same arguments.

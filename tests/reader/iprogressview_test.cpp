@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/logdirectory.h"
 #include "reader/headlessprogressview.h"
 #include "support/tempdir.h"
@@ -61,6 +63,58 @@ TEST_F(ProgressScaling, AnyTotalFitsTheBarAndEndsFull)
         view.setSpaceDone(c.total * 3 + 100);
         EXPECT_GE(view.space.position, view.space.range);
         EXPECT_LE(view.space.position, limit);
+    }
+}
+
+// Every position a bar is given, in order.
+class RecordingView : public HeadlessProgressView {
+public:
+    void SetFilePos(long position) override
+    {
+        HeadlessProgressView::SetFilePos(position);
+        filePositions.push_back(position);
+    }
+    void SetSpacePos(long position) override
+    {
+        HeadlessProgressView::SetSpacePos(position);
+        spacePositions.push_back(position);
+    }
+    std::vector<long> filePositions, spacePositions;
+};
+
+TEST_F(ProgressScaling, EachPositionIsGivenOnceWhileItHolds)
+{
+    struct Case {
+        std::uint64_t total;
+        std::uint64_t step; // the count grows by this per report
+    };
+    const Case cases[] = {{1000, 1}, {200'000, 1}, {10'000'000'000'000, 997'000'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        RecordingView view;
+        view.setFileTotal(c.total);
+        view.setSpaceTotal(c.total);
+        std::vector<long> expected;
+        HeadlessProgressView reference;
+        reference.setFileTotal(c.total);
+        for (std::uint64_t done = 0; done <= c.total + c.step; done += c.step) {
+            view.setFileDone(done);
+            view.setFileDone(done); // a repeat changes nothing
+            view.setSpaceDone(done);
+            reference.setFileDone(done);
+            if (expected.empty() || expected.back() != reference.file.position)
+                expected.push_back(reference.file.position);
+        }
+        EXPECT_EQ(view.filePositions, expected);
+        EXPECT_EQ(view.spacePositions, expected);
+        EXPECT_EQ(view.file.position, reference.file.position);
+
+        // A new total starts the bar again: its first position is given even when it is the
+        // position shown before.
+        view.setFileTotal(c.total);
+        view.setFileDone(c.total + c.step);
+        EXPECT_EQ(view.filePositions.back(), reference.file.position);
+        EXPECT_EQ(view.filePositions.size(), expected.size() + 1);
     }
 }
 

@@ -150,6 +150,38 @@ TEST(PetalScannerTest, NestingPastTheLimitStopsReading)
     EXPECT_EQ(fits.tree.current(), fits.tree.root());
 }
 
+TEST(PetalScannerTest, SpecialCharactersCountWhereverTheyStandInALongLine)
+{
+    // Runs of every length put each special character at every place of the blocks in
+    // which the scanner reads ordinary characters.
+    for (std::size_t k = 1; k < 50; ++k) {
+        const std::string x(k, 'x'), y(k, 'y');
+        struct Case {
+            std::string line;
+            Items items; // of the node the line opens
+        };
+        const Case cases[] = {
+            {"(" + x + " \t  " + y + "\t)", {x + " " + y + " "}},
+            {"(" + x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y + ")", {x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y}},
+            {"(" + x + "\r\n" + std::string(k, ' ') + y + "\n|" + x + "(" + y + ")", {x, y, "|" + x + "(" + y + ")"}},
+            {"(" + x + "(" + y + ")" + x + ")", {x, x}},
+        };
+        for (const Case& c : cases) {
+            for (const bool inPlace : {false, true}) {
+                StringList pool;
+                RoseMdlData tree;
+                std::string text = std::string(k % 17, '\t') + c.line + "\n";
+                if (inPlace)
+                    PetalScanner::scanInPlace(text, tree);
+                else
+                    PetalScanner::scan(text, tree, pool);
+                ASSERT_NE(tree.root()->firstChild, nullptr) << c.line;
+                EXPECT_EQ(itemsOf(*tree.root()->firstChild), c.items) << c.line << (inPlace ? " in place" : "");
+            }
+        }
+    }
+}
+
 TEST(PetalScannerTest, ReportsThePositionBeforeEachItem)
 {
     StringList pool;
@@ -157,6 +189,84 @@ TEST(PetalScannerTest, ReportsThePositionBeforeEachItem)
     std::vector<std::size_t> positions;
     PetalScanner::scan("(a\n  b\n)", tree, pool, [&](std::size_t p) { positions.push_back(p); });
     EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 3, 7}));
+}
+
+// The tree in document order: each node's depth with its items, then its children.
+std::vector<std::string> flatten(const RoseMdlNode& root)
+{
+    std::vector<std::string> lines;
+    std::vector<std::pair<const RoseMdlNode*, std::size_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        std::string line = std::to_string(depth) + ":";
+        for (const char* item : node->items)
+            line += std::string(item) + "|";
+        lines.push_back(line);
+        std::vector<const RoseMdlNode*> children;
+        for (const RoseMdlNode* child = node->firstChild; child; child = child->next)
+            children.push_back(child);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.emplace_back(*it, depth + 1);
+    }
+    return lines;
+}
+
+TEST(PetalScannerTest, ScanningInPlaceGivesTheSameTree)
+{
+    const char* const inputs[] = {
+        "(object Petal\n    version\t47\n    charSet\t0)\n",
+        "    quid\t\t\"4C035CF90157\"\n\t  a \t b\nname  \nlast line without end",
+        "crlf\r\nlone\rcr\n\r\n",
+        "(object ClassView\n    location\t(304, 192)\n    quidu\t\"A1\")\n",
+        "(object Message \"getStatus( )\"\n    name\t\"say \\\"hi (there)\\\"\")\n",
+        "(object Class \"A\"\n    documentation\t\n|1) first (see\n|2)  second\n    quid\t\"Q\")\n",
+        "(a \"open\n (b))\n",
+        "))(a))\n(b)\n",
+        "x",          // an item that runs to the end of the text
+        "\"a\\",     // a backslash that ends the text inside a quoted text
+        "\"a\\ b\"", // an escaped blank is not collapsed
+        "(a\n(b\n(c",
+        "   \t\n",
+        "",
+    };
+    // Long lines after deep indentation, with each special character at every offset of a
+    // run, so that the scanner's block-wise reading meets them everywhere.
+    std::string longLines;
+    for (int k = 0; k < 40; ++k) {
+        const std::string run(static_cast<std::size_t>(k), static_cast<char>('a' + k % 26));
+        longLines += std::string(24, '\t') + "(object Class \"" + run + "\\\"" + run + "(\" \"" + run + ")\"\n";
+        longLines += std::string(20, ' ') + "quid\t \t" + run + "\r\n" + run + "|" + run + "  " + run + ")\n";
+        longLines += "|" + run + "(\"" + run + ")\t" + run + "\n";
+    }
+    std::vector<std::string> texts(std::begin(inputs), std::end(inputs));
+    texts.push_back(longLines);
+    for (const std::string& input : texts) {
+        std::vector<std::size_t> pooledPositions, inPlacePositions;
+        StringList pool;
+        RoseMdlData pooled;
+        const PetalScanner::Result fromPool =
+            PetalScanner::scan(input, pooled, pool, [&](std::size_t p) { pooledPositions.push_back(p); });
+        std::string text = input;
+        RoseMdlData inPlace;
+        const PetalScanner::Result fromText =
+            PetalScanner::scanInPlace(text, inPlace, [&](std::size_t p) { inPlacePositions.push_back(p); });
+        EXPECT_EQ(flatten(*inPlace.root()), flatten(*pooled.root())) << input;
+        EXPECT_EQ(fromText.itemCount, fromPool.itemCount) << input;
+        EXPECT_EQ(fromText.endPosition, fromPool.endPosition) << input;
+        EXPECT_EQ(inPlace.depth(), pooled.depth()) << input;
+        EXPECT_EQ(inPlacePositions, pooledPositions) << input;
+    }
+}
+
+TEST(PetalScannerTest, ScanningInPlaceStopsAtTheNestingLimit)
+{
+    std::string text = std::string(PetalScanner::maxNesting + 5, '(') + "x";
+    RoseMdlData tree;
+    const PetalScanner::Result result = PetalScanner::scanInPlace(text, tree);
+    EXPECT_TRUE(result.tooDeep);
+    EXPECT_EQ(tree.depth(), PetalScanner::maxNesting);
+    EXPECT_EQ(result.itemCount, 0u);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+
 #include "engine/diagramgenerator.h"
 #include "graphics/sequencediagramrow.h"
 #include "graphics/space.h"
@@ -116,6 +118,7 @@ private:
 
     void buildClasses()
     {
+        m_classObjects.reserve(m_document.classCount());
         for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
             auto element = makeElement(*classifier);
             element->setName(classifier->name());
@@ -222,8 +225,9 @@ private:
         for (const DiagramView& view : diagram.views()) {
             const Vector3 at(2 * elementHalfArea * view.location.x / width - elementHalfArea,
                              elementHalfArea - 2 * elementHalfArea * view.location.y / height, 0);
-            IUObject* element = view.classifier && m_classObjects.count(view.classifier)
-                                    ? m_classObjects.at(view.classifier)
+            const auto built = view.classifier ? m_classObjects.find(view.classifier) : m_classObjects.end();
+            IUObject* element = built != m_classObjects.end()
+                                    ? built->second
                                     : (view.label ? m_space.findObject(view.label, lookupType(view.classifier)) : nullptr);
             if (element)
                 m_space.attach(element, &object, at, {});
@@ -279,9 +283,12 @@ public:
     {
         DiagramGenerator::PackageOf packageOf;
         std::unordered_map<std::string_view, IUObject*> byKey;
-        for (const auto& [classifier, object] : m_classObjects) {
-            if (!classifier->packageKey())
+        // In document order, so that a package is named after its first classifier.
+        for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
+            const auto built = m_classObjects.find(classifier);
+            if (!classifier->packageKey() || built == m_classObjects.end())
                 continue;
+            IUObject* object = built->second;
             IUObject*& package = byKey[classifier->packageKey()];
             if (!package) {
                 m_packages.push_back(std::make_unique<UOPacket>());
@@ -313,9 +320,9 @@ private:
     float m_classRow = 0.0f; // the class row's counter, which the other rows share
     StringList& m_strings;
     LoadResult& m_result;
-    std::unordered_map<const Classes*, IUObject*> m_classObjects;
-    std::unordered_map<const Diagram*, IUObject*> m_diagramObjects;
-    std::unordered_map<const DocObject*, IUObject*> m_ownClasses; // of objects that name no class
+    absl::flat_hash_map<const Classes*, IUObject*> m_classObjects;
+    absl::flat_hash_map<const Diagram*, IUObject*> m_diagramObjects;
+    absl::flat_hash_map<const DocObject*, IUObject*> m_ownClasses; // of objects that name no class
     std::vector<std::unique_ptr<UOPacket>> m_packages;
 };
 

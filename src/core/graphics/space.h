@@ -4,9 +4,10 @@
 
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "graphics/camera.h"
 #include "graphics/depthorder.h"
@@ -122,7 +123,7 @@ private:
     Camera m_camera;
     std::unique_ptr<Graphics> m_graphics;
     std::deque<SpaceEntry> m_entries; // newest first
-    std::unordered_map<const IUML*, SpaceEntry*> m_entryOf;
+    absl::flat_hash_map<const IUML*, SpaceEntry*> m_entryOf;
     SpaceIndex m_index;
     QTree m_tree;
     Manipulator m_manipulator;

@@ -32,7 +32,12 @@ void SpaceIndex::insert(Map& map, std::string_view text, IUML* item)
     if (found == map.end())
         found = map.emplace(std::string(text), Bucket{}).first;
     Bucket& bucket = found->second;
-    // Keep registration order; items are nearly always added newest, at the end.
+    // Keep registration order; items are nearly always added newest, at the end, which
+    // needs no search through a long bucket (a member name shared by every class).
+    if (bucket.empty() || bucket.back()->m_registrySequence < item->m_registrySequence) {
+        bucket.push_back(item);
+        return;
+    }
     const auto at = std::upper_bound(bucket.begin(), bucket.end(), item, [](const IUML* a, const IUML* b) {
         return a->m_registrySequence < b->m_registrySequence;
     });

@@ -5,8 +5,11 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
+
+#include "platform/texthash.h"
 
 namespace talmo {
 
@@ -31,11 +34,8 @@ public:
 private:
     // Items in registration order: the newest is last.
     using Bucket = std::vector<IUML*>;
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    using Map = std::unordered_map<std::string, Bucket, Hash, std::equal_to<>>;
+    // Looked up by string_view without making a string.
+    using Map = absl::flat_hash_map<std::string, Bucket, platform::TextHash, platform::TextEqual>;
 
     void insert(Map& map, std::string_view text, IUML* item);
     void erase(Map& map, std::string_view text, IUML* item);

@@ -21,6 +21,9 @@ std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes);
 // Appends the UTF-8 form of a code point (U+FFFD for one that cannot be encoded).
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The length of the longest prefix of text that is plain ASCII (bytes below 0x80).
+std::size_t asciiPrefixLength(std::string_view text);
+
 // Replaces every NUL byte by U+FFFD: the texts are kept as C strings, which a NUL would cut.
 void replaceNulBytes(std::string& text);
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "graphics/vector3.h"
 #include "reader/diagramitem.h"
@@ -72,8 +73,8 @@ private:
     std::vector<DiagramItem> m_items;
     std::vector<DocMessage> m_messages;
     // At-sign number -> index of the first view or lifeline with it.
-    std::unordered_map<long, std::size_t> m_viewIndex;
-    std::unordered_map<long, std::size_t> m_itemIndex;
+    absl::flat_hash_map<long, std::size_t> m_viewIndex;
+    absl::flat_hash_map<long, std::size_t> m_itemIndex;
 };
 
 } // namespace talmo

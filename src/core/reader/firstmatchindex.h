@@ -4,11 +4,12 @@
 
 #include <functional>
 #include <optional>
-#include <unordered_map>
+
+#include <absl/container/flat_hash_map.h>
 
 namespace talmo {
 
-template <class Key, class Record>
+template <class Key, class Record, class Hash = typename absl::flat_hash_map<Key, Record*>::hasher>
 class FirstMatchIndex {
 public:
     // Finds, by a scan in creation order, the first record other than `except` whose key
@@ -49,7 +50,7 @@ public:
     void clear() { m_map.clear(); }
 
 private:
-    std::unordered_map<Key, Record*> m_map;
+    absl::flat_hash_map<Key, Record*, Hash> m_map;
     Rescan m_rescan;
 };
 

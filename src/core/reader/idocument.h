@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "reader/classes.h"
 #include "reader/diagram.h"
 #include "reader/docobject.h"
 #include "reader/docrelation.h"
 #include "reader/doctext.h"
+#include "platform/texthash.h"
 #include "reader/firstmatchindex.h"
 
 namespace talmo {
@@ -108,11 +110,11 @@ private:
     DocObject* m_currentObject = nullptr;
     // Real models reuse names and are large: look-ups go through hashed indexes that keep
     // the first-match-in-creation-order rule.
-    FirstMatchIndex<std::string_view, Classes> m_classByName;
-    FirstMatchIndex<std::string_view, Classes> m_classByQuid;
-    FirstMatchIndex<std::string_view, DocObject> m_objectByQuid;
+    FirstMatchIndex<std::string_view, Classes, platform::TextHash> m_classByName;
+    FirstMatchIndex<std::string_view, Classes, platform::TextHash> m_classByQuid;
+    FirstMatchIndex<std::string_view, DocObject, platform::TextHash> m_objectByQuid;
     FirstMatchIndex<long, Diagram> m_diagramByMechanism;
-    std::unordered_map<std::string_view, const char*> m_roleTexts; // by quid, texts in the pool
+    absl::flat_hash_map<std::string_view, const char*, platform::TextHash, platform::TextEqual> m_roleTexts; // by quid, texts in the pool
     long m_readingFile = 0;
 };
 

@@ -36,7 +36,8 @@ public:
 
     // What the readers call: a count of any size (bytes, items), scaled into the bars so that
     // a range is 1 to barLimit (0 would be a busy bar) and a position at most barLimit. A
-    // position past the total shows the bar full.
+    // position past the total shows the bar full. A position that the bar shows already is not
+    // given again: the readers report every item, and a large file has millions.
     void setFileTotal(std::uint64_t total);
     void setFileDone(std::uint64_t done);
     void setSpaceTotal(std::uint64_t total);
@@ -51,9 +52,18 @@ protected:
     virtual void showStatusText(std::string_view text) = 0;
 
 private:
+    // The counts that scale to the position a bar shows: from first up to (not with) end.
+    struct Shown {
+        std::uint64_t first = 1;
+        std::uint64_t end = 0; // none yet
+        bool holds(std::uint64_t count) const { return count >= first && count < end; }
+    };
+
     ActionLog m_log;
     std::uint64_t m_fileDivisor = 1;
     std::uint64_t m_spaceDivisor = 1;
+    Shown m_fileShown;
+    Shown m_spaceShown;
 };
 
 } // namespace talmo

@@ -75,7 +75,7 @@ const char* PetalEncoding::charsetName(int charSet)
 
 bool PetalEncoding::isValidUtf8(std::string_view text)
 {
-    std::size_t pos = 0;
+    std::size_t pos = platform::asciiPrefixLength(text);
     while (pos < text.size()) {
         const unsigned char byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
@@ -95,6 +95,17 @@ std::string PetalEncoding::toUtf8(std::string_view text)
     std::string out = decoded(text);
     platform::replaceNulBytes(out);
     return out;
+}
+
+void PetalEncoding::decodeInPlace(std::string& text)
+{
+    if (isValidUtf8(text)) {
+        if (text.starts_with("\xEF\xBB\xBF"))
+            text.erase(0, 3);
+    } else {
+        text = decoded(text);
+    }
+    platform::replaceNulBytes(text);
 }
 
 std::string PetalEncoding::decoded(std::string_view text)

@@ -19,6 +19,8 @@ public:
     // that is not valid in that set is read as Windows-1252, or byte for byte as Latin-1.
     // A NUL byte reads as U+FFFD.
     static std::string toUtf8(std::string_view text);
+    // As toUtf8, in place: a file that is valid UTF-8 already is not copied.
+    static void decodeInPlace(std::string& text);
 
 private:
     static std::string decoded(std::string_view text);

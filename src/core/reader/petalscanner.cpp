@@ -1,17 +1,123 @@
 #include "reader/petalscanner.h"
 
+#include <array>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
 
 namespace talmo {
 
-PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree, StringList& pool,
-                                        const PositionHook& hook)
+namespace {
+
+// The characters that end an item or change the line's state. Any other character, once a
+// line has content, is copied into the item as it is.
+constexpr auto specialCharacters = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '(', ')', '"', '\\'})
+        special[c] = true;
+    return special;
+}();
+
+#if defined(__SSE2__)
+// Which of the sixteen characters at data are special, one bit each.
+unsigned specialMask(const char* data)
 {
-    Result result;
-    std::string item; // grows to the longest item; no item is ever cut
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    __m128i special = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '));
+    for (const char c : {'\t', '\r', '\n', '(', ')', '"', '\\'})
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)));
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+}
+#endif
+
+// The end of the run of ordinary characters that starts at pos.
+std::size_t ordinaryRunEnd(std::string_view text, std::size_t pos)
+{
+#if defined(__SSE2__)
+    for (; pos + 16 <= text.size(); pos += 16)
+        if (const unsigned mask = specialMask(text.data() + pos))
+            return pos + static_cast<std::size_t>(__builtin_ctz(mask));
+#endif
+    while (pos < text.size() && !specialCharacters[static_cast<unsigned char>(text[pos])])
+        ++pos;
+    return pos;
+}
+
+// Items built in a buffer of their own and interned in a pool.
+class PooledItems {
+public:
+    explicit PooledItems(StringList& pool) : m_pool(pool) {}
+    void start(std::size_t) { m_item.clear(); }
+    // Appends the run of ordinary characters at pos; gives where it ends.
+    std::size_t appendRun(std::string_view text, std::size_t pos)
+    {
+        const std::size_t end = ordinaryRunEnd(text, pos);
+        m_item.append(text.data() + pos, end - pos);
+        return end;
+    }
+    void push(char c) { m_item.push_back(c); }
+    bool empty() const { return m_item.empty(); }
+    char back() const { return m_item.back(); }
+    const char* finish() { return m_pool.intern(m_item); }
+
+private:
+    StringList& m_pool;
+    std::string m_item; // grows to the longest item; no item is ever cut
+};
+
+// Items written back into the text they are read from, each ending with a NUL. An item is
+// never longer than the characters read for it, and it ends where a terminator was read
+// (or at the end, where the text keeps one spare byte), so writing never overtakes reading.
+class InPlaceItems {
+public:
+    explicit InPlaceItems(char* text) : m_text(text) {}
+    void start(std::size_t) { m_start = m_end; }
+    // Appends the run of ordinary characters at pos; gives where it ends.
+    std::size_t appendRun(std::string_view text, std::size_t pos)
+    {
+#if defined(__SSE2__)
+        // Sixteen characters are looked at and moved at once. The whole block may be
+        // written while the writing lags sixteen or more behind the reading: past the run it
+        // lands only on characters read already, which later items overwrite.
+        while (pos + 16 <= text.size() && pos - m_end >= 16) {
+            const unsigned mask = specialMask(text.data() + pos);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_text + m_end),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos)));
+            const std::size_t length = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) : 16;
+            m_end += length;
+            pos += length;
+            if (mask)
+                return pos;
+        }
+#endif
+        while (pos < text.size() && !specialCharacters[static_cast<unsigned char>(text[pos])])
+            m_text[m_end++] = text[pos++];
+        return pos;
+    }
+    void push(char c) { m_text[m_end++] = c; }
+    bool empty() const { return m_end == m_start; }
+    char back() const { return m_text[m_end - 1]; }
+    const char* finish()
+    {
+        m_text[m_end++] = '\0';
+        return m_text + m_start;
+    }
+
+private:
+    char* m_text;
+    std::size_t m_start = 0;
+    std::size_t m_end = 0; // where the next character of an item is written
+};
+
+template <class Items>
+PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& item, const PetalScanner::PositionHook& hook)
+{
+    PetalScanner::Result result;
     std::size_t pos = 0;
     const std::size_t size = text.size();
     // Line state: a quoted text and a multi-line text line end at the line end.
@@ -22,9 +128,15 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
     while (pos < size) {
         if (hook)
             hook(pos);
-        item.clear();
+        item.start(pos);
         char terminator = '\0';
         while (pos < size) {
+            if (lineHasContent) {
+                // Most of a file is runs of ordinary characters: copied in one go.
+                pos = item.appendRun(text, pos);
+                if (pos == size)
+                    break;
+            }
             const char c = text[pos++];
             if (c == '\r' && pos < size && text[pos] == '\n')
                 continue;
@@ -44,26 +156,29 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
                 break;
             }
             if (blank) {
+                // A run of blanks reads as one blank, and none at the start of an item.
+                while (pos < size && (text[pos] == ' ' || text[pos] == '\t'))
+                    ++pos;
                 if (!item.empty() && item.back() != ' ')
-                    item += ' ';
+                    item.push(' ');
                 continue;
             }
-            item += c;
+            item.push(c);
             if (textLine)
                 continue;
             if (c == '"') {
                 inQuote = !inQuote;
             } else if (c == '\\' && inQuote && pos < size && text[pos] != '\n' && text[pos] != '\r') {
                 // An escaped character (\" or \\) never ends the quoted text.
-                item += text[pos++];
+                item.push(text[pos++]);
             }
         }
         if (!item.empty()) {
-            tree.addItem(pool.intern(item));
+            tree.addItem(item.finish());
             ++result.itemCount;
         }
         if (terminator == '(') {
-            if (tree.depth() >= maxNesting) {
+            if (tree.depth() >= PetalScanner::maxNesting) {
                 result.tooDeep = true;
                 break;
             }
@@ -74,6 +189,23 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
     }
     result.endPosition = pos;
     return result;
+}
+
+} // namespace
+
+PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree, StringList& pool,
+                                        const PositionHook& hook)
+{
+    PooledItems items(pool);
+    return scanItems(text, tree, items, hook);
+}
+
+PetalScanner::Result PetalScanner::scanInPlace(std::string& text, RoseMdlData& tree, const PositionHook& hook)
+{
+    const std::size_t size = text.size();
+    text.push_back('\0'); // the spare byte for the NUL of an item that runs to the end
+    InPlaceItems items(text.data());
+    return scanItems(std::string_view(text.data(), size), tree, items, hook);
 }
 
 } // namespace talmo

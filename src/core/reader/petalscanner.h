@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace talmo {
@@ -30,6 +31,10 @@ public:
     // (a line whose first non-blank character is a vertical bar), are part of the item.
     static Result scan(std::string_view text, RoseMdlData& tree, StringList& pool,
                        const PositionHook& hook = {});
+    // The same tree, with the items written back into text itself, each ending with a NUL:
+    // no copy and no look-up per item. The items stay valid while text is neither changed
+    // nor freed; what text holds otherwise is overwritten.
+    static Result scanInPlace(std::string& text, RoseMdlData& tree, const PositionHook& hook = {});
 };
 
 } // namespace talmo

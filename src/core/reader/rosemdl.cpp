@@ -1,11 +1,10 @@
 #include "reader/rosemdl.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unordered_set>
 
+#include "platform/filecontents.h"
 #include "reader/headlessprogressview.h"
 #include "reader/petalencoding.h"
 #include "reader/petalscanner.h"
@@ -25,18 +24,6 @@
 namespace talmo {
 
 namespace {
-
-bool readWholeFile(const std::string& path, std::string& contents)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // The record keyword: item 0 up to its second blank ("object ClassView").
 std::string_view keywordOf(const char* item)
@@ -158,21 +145,22 @@ int RoseMdl::load(const char* name, const char* path)
     std::string fileName = path ? path : "";
     if (name)
         fileName += name;
-    std::string raw;
-    if (!readWholeFile(fileName, raw))
+    std::string text;
+    if (!platform::readWholeFile(fileName, text))
         return FileNotRead;
 
     std::unique_ptr<IProgressView> progress = m_progressFactory ? m_progressFactory() : nullptr;
-    m_charSet = PetalEncoding::charSet(raw);
-    const std::string text = PetalEncoding::toUtf8(raw);
-    raw = std::string(); // the decoded text replaces it
+    m_charSet = PetalEncoding::charSet(text);
+    PetalEncoding::decodeInPlace(text); // one copy of the file in memory, not two
     if (progress) {
         progress->setFileTotal(text.size());
         progress->setSpaceTotal(1);
     }
 
+    const std::size_t textSize = text.size();
     m_petal.clear();
-    const PetalScanner::Result scan = PetalScanner::scan(text, m_petal, strings(), [&progress](std::size_t position) {
+    m_petal.setText(std::move(text));
+    const PetalScanner::Result scan = PetalScanner::scanInPlace(m_petal.text(), m_petal, [&progress](std::size_t position) {
         if (progress)
             progress->setFileDone(position);
     });
@@ -181,10 +169,13 @@ int RoseMdl::load(const char* name, const char* path)
     const RoseMdlNode* header = m_petal.root()->firstChild;
     m_hasPetalHeader = header && IRoseData::startsWith(header->item(0), "object Petal");
 
-    readUnits(fileName, progress.get(), text.size());
+    readUnits(fileName, progress.get(), textSize);
     int result = walk();
+    // The records keep their texts in the pool: the trees and the file texts that hold their
+    // items go before the space is built.
     m_unitOfStub.clear();
     m_unitTrees.clear();
+    m_petal.clear();
     if (result == Loaded && m_tooDeep)
         result = NestingTooDeep;
     if (progress)
@@ -221,21 +212,21 @@ void RoseMdl::readUnits(const std::filesystem::path& modelPath, IProgressView* p
             const std::optional<std::filesystem::path> found = finder.find(*fileName, file.folder);
             if (found && !readFiles.insert(fileKey(*found)).second)
                 continue;
-            std::string raw;
-            if (!found || !readWholeFile(found->string(), raw)) {
+            std::string text;
+            if (!found || !platform::readWholeFile(found->string(), text)) {
                 m_missingUnits.push_back(*fileName);
                 continue;
             }
             // Each unit is decoded by its own header's character set.
-            const std::string text = PetalEncoding::toUtf8(raw);
-            raw = std::string();
+            PetalEncoding::decodeInPlace(text);
             const std::uint64_t before = total;
             total += text.size();
             if (progress)
                 progress->setFileTotal(total);
             auto tree = std::make_unique<RoseMdlData>();
+            tree->setText(std::move(text));
             const PetalScanner::Result scan =
-                PetalScanner::scan(text, *tree, strings(), [progress, before](std::size_t position) {
+                PetalScanner::scanInPlace(tree->text(), *tree, [progress, before](std::size_t position) {
                     if (progress)
                         progress->setFileDone(before + position);
                 });

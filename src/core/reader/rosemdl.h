@@ -15,6 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+
+#include "platform/texthash.h"
 #include "reader/idocument.h"
 #include "reader/rosemdldata.h"
 
@@ -43,7 +46,7 @@ public:
     // read (missing, a directory, unreadable); otherwise 0 or the first problem in file
     // order: a parser's code (the record is skipped and reading goes on), or NestingTooDeep.
     int load(const char* name, const char* path) override;
-    // Drops the parsers, the petal tree and the document.
+    // Drops the parsers and the document.
     void clear() override;
 
     void setProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
@@ -59,7 +62,6 @@ public:
     int charSet() const { return m_charSet; }
     // The file starts with a petal header record ("object Petal").
     bool hasPetalHeader() const { return m_hasPetalHeader; }
-    const RoseMdlData& petal() const { return m_petal; }
     // The controlled units the last load read, and the file names (as the files write them)
     // of those it could not find or read, which were skipped.
     std::size_t unitsRead() const { return m_unitsRead; }
@@ -88,8 +90,8 @@ private:
     void resolve(IProgressView* progress);
 
     std::vector<std::unique_ptr<IRoseData>> m_parsers;
-    std::unordered_map<std::string_view, Binding> m_keywords;
-    RoseMdlData m_petal;
+    absl::flat_hash_map<std::string_view, Binding, platform::TextHash, platform::TextEqual> m_keywords;
+    RoseMdlData m_petal; // the model's tree, while its records are read
     ProgressFactory m_progressFactory;
     std::function<std::optional<std::string>(const std::string&)> m_environment;
     // The units' trees, dropped once their records are read; the unit each stub names.

@@ -2,6 +2,10 @@
 
 namespace talmo {
 
+namespace {
+constexpr std::size_t chunkNodes = 4096;
+}
+
 RoseMdlData::RoseMdlData()
 {
     clear();
@@ -9,15 +13,22 @@ RoseMdlData::RoseMdlData()
 
 void RoseMdlData::clear()
 {
-    m_nodes.clear();
-    m_nodes.emplace_back();
-    m_current = &m_nodes.front();
+    m_chunks.clear();
+    std::string().swap(m_text); // assigning an empty string would keep the buffer
+    m_chunks.push_back(std::make_unique<RoseMdlNode[]>(1)); // a tree that stays empty stays small
+    m_nodeCount = 1;
+    m_current = root();
     m_depth = 0;
 }
 
 void RoseMdlData::openChild()
 {
-    RoseMdlNode& child = m_nodes.emplace_back();
+    // The root has a chunk of its own; the other nodes fill chunks of chunkNodes in turn.
+    const std::size_t place = (m_nodeCount - 1) % chunkNodes;
+    if (place == 0)
+        m_chunks.push_back(std::make_unique<RoseMdlNode[]>(chunkNodes));
+    RoseMdlNode& child = m_chunks.back()[place];
+    ++m_nodeCount;
     child.parent = m_current;
     child.precedingItems = m_current->items.size();
     if (m_current->lastChild)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "reader/rosemdlnode.h"
 
@@ -22,18 +24,25 @@ public:
     // Makes the parent of the current node current; at the root nothing changes.
     void closeChild();
 
-    RoseMdlNode* root() { return &m_nodes.front(); }
-    const RoseMdlNode* root() const { return &m_nodes.front(); }
+    RoseMdlNode* root() { return &m_chunks.front()[0]; }
+    const RoseMdlNode* root() const { return &m_chunks.front()[0]; }
     RoseMdlNode* current() { return m_current; }
     // How deep the current node lies below the root.
     std::size_t depth() const { return m_depth; }
-    std::size_t nodeCount() const { return m_nodes.size(); }
-    // Drops every node but a fresh root.
+    std::size_t nodeCount() const { return m_nodeCount; }
+    // The file's text, when the scanner writes the items into it (PetalScanner::scanInPlace):
+    // the tree keeps it as long as the items are needed.
+    std::string& text() { return m_text; }
+    void setText(std::string text) { m_text = std::move(text); }
+    // Drops every node but a fresh root, and the text.
     void clear();
 
 private:
-    // The nodes never move, and none owns another: dropping a deep tree needs no recursion.
-    std::deque<RoseMdlNode> m_nodes;
+    std::string m_text;
+    // The nodes, in chunks of many: they never move, and none owns another, so dropping a
+    // deep tree needs no recursion. The last chunk is filled up to m_nodeCount.
+    std::vector<std::unique_ptr<RoseMdlNode[]>> m_chunks;
+    std::size_t m_nodeCount = 0;
     RoseMdlNode* m_current = nullptr;
     std::size_t m_depth = 0;
 };

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
+
+#include <absl/container/inlined_vector.h>
 
 namespace talmo {
 
@@ -13,9 +14,10 @@ struct RoseMdlNode {
     RoseMdlNode* firstChild = nullptr;
     RoseMdlNode* lastChild = nullptr;
     RoseMdlNode* next = nullptr; // next sibling
-    // Pool texts in file order. Item 0 is usually the record header ("object Class ..."),
-    // the others are attribute lines.
-    std::vector<const char*> items;
+    // Texts in file order. Item 0 is usually the record header ("object Class ..."), the
+    // others are attribute lines. Nearly every record has a handful: they are kept in the
+    // node, with no allocation of their own.
+    absl::InlinedVector<const char*, 6> items;
     // How many items the parent held when this node was opened: the parent's item at
     // precedingItems - 1 is the attribute line that introduces this node.
     std::size_t precedingItems = 0;

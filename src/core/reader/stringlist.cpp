@@ -1,12 +1,17 @@
 #include "reader/stringlist.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace talmo {
 
 namespace {
-constexpr std::size_t blockBytes = 64 * 1024;
-}
+// A small model keeps small blocks; a large one gets few large blocks.
+constexpr std::size_t firstBlockBytes = 16 * 1024;
+constexpr std::size_t largestBlockBytes = 4 * 1024 * 1024;
+// A text longer than this gets a block of its own, so that it leaves no large gap.
+constexpr std::size_t ownBlockBytes = 16 * 1024;
+} // namespace
 
 const char* StringList::intern(const char* text)
 {
@@ -34,14 +39,15 @@ const char* StringList::intern(std::string_view text)
 
 char* StringList::allocate(std::size_t bytes)
 {
-    if (bytes > blockBytes / 4) {
-        m_blocks.push_back(std::make_unique<char[]>(bytes));
+    if (bytes > ownBlockBytes) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(bytes));
         return m_blocks.back().get();
     }
     if (bytes > m_freeBytes) {
-        m_blocks.push_back(std::make_unique<char[]>(blockBytes));
+        m_nextBlockBytes = std::clamp(m_nextBlockBytes * 2, firstBlockBytes, largestBlockBytes);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_nextBlockBytes));
         m_free = m_blocks.back().get();
-        m_freeBytes = blockBytes;
+        m_freeBytes = m_nextBlockBytes;
     }
     char* place = m_free;
     m_free += bytes;
@@ -56,6 +62,7 @@ void StringList::clear()
     m_blocks.clear();
     m_free = nullptr;
     m_freeBytes = 0;
+    m_nextBlockBytes = 0;
 }
 
 } // namespace talmo

@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
+
+#include <absl/container/flat_hash_set.h>
+
+#include "platform/texthash.h"
 
 namespace talmo {
 
@@ -31,11 +34,15 @@ private:
     char* allocate(std::size_t bytes);
 
     std::vector<const char*> m_entries;
-    std::unordered_set<std::string_view> m_index; // views of the entries' copies
-    // The copies live in blocks that never move; a long text gets a block of its own.
+    // Views of the entries' copies. An open-addressing table: one probe of a flat array per
+    // look-up, and no node allocated per entry.
+    absl::flat_hash_set<std::string_view, platform::TextHash, platform::TextEqual> m_index;
+    // The copies live in blocks that never move, each new block twice the last up to a
+    // limit; a long text gets a block of its own.
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_free = nullptr;
     std::size_t m_freeBytes = 0;
+    std::size_t m_nextBlockBytes = 0;
 };
 
 } // namespace talmo

@@ -310,11 +310,12 @@ void IUObject::createChildInstances(QTree& tree, ObjectInstance* instance)
 {
     // Depth first in link order, with an explicit stack: models nest deeply.
     std::vector<std::pair<IUObject*, ObjectInstance*>> pending{{this, instance}};
+    std::vector<std::pair<IUObject*, ObjectInstance*>> created; // reused for every instance
     while (!pending.empty()) {
         auto [object, parent] = pending.back();
         pending.pop_back();
         tree.insert(parent);
-        std::vector<std::pair<IUObject*, ObjectInstance*>> created;
+        created.clear();
         for (const ChildLink& link : object->children()) {
             if (nestsInItself(parent, link.child))
                 continue;

@@ -40,7 +40,8 @@ IRoseData::~IRoseData() = default;
 
 bool IRoseData::startsWith(const char* item, std::string_view prefix)
 {
-    return item && std::string_view(item).starts_with(prefix);
+    // strncmp stops at the item's end: no need to measure a long item first.
+    return item && std::strncmp(item, prefix.data(), prefix.size()) == 0;
 }
 
 DocText IRoseData::quotedValue(const char* item)

@@ -29,6 +29,17 @@ bool isWideName(std::string_view name)
            startsWithIgnoringCase(name, "UCS");
 }
 
+// Encodings in which every ASCII byte stands for itself: a text of ASCII bytes only reads
+// the same in them as in UTF-8, with no conversion.
+bool isAsciiSuperset(std::string_view name)
+{
+    for (const std::string_view prefix : {"ISO-8859-", "ISO8859-", "ISO_8859-", "WINDOWS-125", "CP125", "LATIN",
+                                          "US-ASCII", "ASCII"})
+        if (startsWithIgnoringCase(name, prefix))
+            return true;
+    return false;
+}
+
 std::string fromSingleByte(std::string_view bytes)
 {
     std::string out;
@@ -67,6 +78,21 @@ std::string fromUtf16(std::string_view bytes)
     return out;
 }
 
+// A text that needs no conversion: its bytes are its UTF-8 text (after a UTF-8 byte-order
+// mark, which the caller drops).
+bool readsAsItself(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return false;
+    if (bytes.starts_with(utf8Mark))
+        bytes.remove_prefix(utf8Mark.size());
+    const std::string name = XmiEncoding::declared(bytes);
+    const bool ascii = platform::asciiPrefixLength(bytes) == bytes.size();
+    if (ascii && (isUtf8Name(name) || isWideName(name) || isAsciiSuperset(name)))
+        return true;
+    return (isUtf8Name(name) || isWideName(name)) && XmiEncoding::isValidUtf8(bytes);
+}
+
 std::string decoded(std::string_view bytes)
 {
     std::string out;
@@ -91,6 +117,8 @@ std::string decoded(std::string_view bytes)
 
 bool XmiEncoding::isValidUtf8(std::string_view text)
 {
+    if (platform::asciiPrefixLength(text) == text.size())
+        return true;
     // iconv checks the sequences (overlong forms, surrogates, truncation) for us.
     std::string ignored;
     return platform::convertToUtf8(text, "UTF-8", ignored);
@@ -121,6 +149,17 @@ std::string XmiEncoding::toUtf8(std::string_view bytes)
     std::string out = decoded(bytes);
     platform::replaceNulBytes(out);
     return out;
+}
+
+void XmiEncoding::decodeInPlace(std::string& bytes)
+{
+    if (readsAsItself(bytes)) {
+        if (bytes.starts_with(utf8Mark))
+            bytes.erase(0, utf8Mark.size());
+    } else {
+        bytes = decoded(bytes);
+    }
+    platform::replaceNulBytes(bytes);
 }
 
 } // namespace talmo

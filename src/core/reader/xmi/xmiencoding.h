@@ -18,6 +18,8 @@ public:
     // Windows-1252, or byte for byte as ISO-8859-1 when even that fails, so that a file
     // always gives some text. A NUL byte reads as U+FFFD.
     static std::string toUtf8(std::string_view bytes);
+    // As toUtf8, in place: a file whose bytes are its UTF-8 text already is not copied.
+    static void decodeInPlace(std::string& bytes);
     static bool isValidUtf8(std::string_view text);
 };
 

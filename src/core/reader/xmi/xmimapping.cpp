@@ -1,6 +1,7 @@
 #include "reader/xmi/xmimapping.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -197,11 +198,21 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName)
         {"Include", Rule::Include},
         {"Extend", Rule::Extend},
     };
+    // Every element is looked up: only the names of the tag's length are compared.
+    constexpr std::size_t longest = 32;
+    static const auto byLength = [] {
+        std::array<std::vector<std::pair<std::string_view, Rule>>, longest> table;
+        for (const auto& entry : rules)
+            table[entry.first.size()].push_back(entry);
+        return table;
+    }();
     constexpr std::string_view prefix = "UML:";
     if (tagName.size() <= prefix.size() || !is(tagName.substr(0, prefix.size()), prefix))
         return Rule::None;
     tagName.remove_prefix(prefix.size());
-    for (const auto& [name, rule] : rules)
+    if (tagName.size() >= longest)
+        return Rule::None;
+    for (const auto& [name, rule] : byLength[tagName.size()])
         if (is(tagName, name))
             return rule;
     return Rule::None;

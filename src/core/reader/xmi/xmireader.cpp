@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "graphics/space.h"
+#include "platform/filecontents.h"
 #include "reader/iprogressview.h"
 #include "reader/xmi/xmiencoding.h"
 #include "reader/xmi/xmimapping.h"
@@ -15,20 +15,6 @@
 namespace talmo {
 
 namespace {
-
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
 {
@@ -73,23 +59,28 @@ bool XmiReader::isXmiFile(const std::string& path)
 
 int XmiReader::load(const std::string& path)
 {
-    std::optional<std::string> bytes = readFile(path);
-    if (!bytes) {
+    std::string bytes;
+    if (!platform::readWholeFile(path, bytes)) {
         m_elementCount = 0;
         m_errorOffset = 0;
         m_unresolvedRelations = 0;
         return FileNotRead;
     }
-    return loadText(*bytes);
+    XmiEncoding::decodeInPlace(bytes); // one copy of the file in memory, not two
+    return loadDecoded(bytes);
 }
 
 int XmiReader::loadText(std::string_view bytes)
+{
+    return loadDecoded(XmiEncoding::toUtf8(bytes));
+}
+
+int XmiReader::loadDecoded(std::string_view text)
 {
     m_elementCount = 0;
     m_errorOffset = 0;
     m_unresolvedRelations = 0;
     // The file bar follows the decoded text, which is what the tags are read from.
-    const std::string text = XmiEncoding::toUtf8(bytes);
     m_progress.setFileTotal(text.size());
     m_progress.setSpaceTotal(1);
     m_progress.SetStatusText("Loading a file...");

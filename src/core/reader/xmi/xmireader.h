@@ -51,6 +51,8 @@ public:
     static bool isXmiFile(const std::string& path);
 
 private:
+    // Loads a text decoded to UTF-8.
+    int loadDecoded(std::string_view text);
     // Walks the tags of text; with map set, hands each element to the mapping. Returns the
     // load result.
     int walk(std::string_view text, bool map);
