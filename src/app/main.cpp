@@ -35,6 +35,11 @@ bool haveDisplay()
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
+// What --info and --dump leave standing at exit (see report). Volatile, so that the stores
+// are kept although nothing reads them.
+talmo::Space* volatile spaceLeftStanding = nullptr;
+talmo::StringList* volatile stringsLeftStanding = nullptr;
+
 // --info and --dump: load the model without a window and print what was built.
 int report(const talmo::CommandLine& commandLine)
 {
@@ -55,11 +60,9 @@ int report(const talmo::CommandLine& commandLine)
     const bool written = std::fflush(stdout) == 0;
     // The process ends here, and its end returns all of its memory at once: freeing a large
     // model object by object took a sixth of the run. The space and the pool stay reachable
-    // from these statics, so a leak checker does not count them.
-    static talmo::Space* const spaceLeftStanding = space.release();
-    static talmo::StringList* const stringsLeftStanding = strings.release();
-    static_cast<void>(spaceLeftStanding);
-    static_cast<void>(stringsLeftStanding);
+    // from globals, so a leak checker does not count them.
+    spaceLeftStanding = space.release();
+    stringsLeftStanding = strings.release();
     return written ? 0 : 1;
 }
 

@@ -85,6 +85,23 @@ TEST(Utf8, NulBytesBecomeReplacementCharacters)
     }
 }
 
+TEST(Utf8, AsciiPrefixEndsAtTheFirstHighByteWhereverItStands)
+{
+    // Every place of a high byte around and across the eight-byte words the prefix is read in.
+    for (std::size_t length = 0; length < 40; ++length) {
+        const std::string ascii(length, 'a');
+        EXPECT_EQ(asciiPrefixLength(ascii), length);
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char high : {'\x80', '\xC3', '\xFF'}) {
+                std::string text = ascii;
+                text[at] = high;
+                EXPECT_EQ(asciiPrefixLength(text), at) << length << " " << at;
+            }
+        }
+    }
+    EXPECT_EQ(asciiPrefixLength(std::string_view("a\0b", 3)), 3u); // NUL is ASCII
+}
+
 TEST(TextCodec, ConvertsWithIconv)
 {
     std::string out;

@@ -6,6 +6,10 @@
 
 namespace talmo {
 
+namespace {
+const std::vector<std::string> noIds;
+}
+
 IUML::~IUML() = default;
 
 bool IUML::pick(const Vector3&)
@@ -15,8 +19,14 @@ bool IUML::pick(const Vector3&)
 
 void IUML::releaseLinks()
 {
-    m_specializationIds.clear();
-    m_generalizationIds.clear();
+    m_xmiIds.reset();
+}
+
+IUML::XmiIds& IUML::xmiIds()
+{
+    if (!m_xmiIds)
+        m_xmiIds = std::make_unique<XmiIds>();
+    return *m_xmiIds;
 }
 
 void IUML::setName(const char* name)
@@ -37,14 +47,30 @@ void IUML::setKey(const char* key)
 
 void IUML::addSpecializationId(const std::string& id)
 {
-    m_specializationIds.push_back(id);
+    xmiIds().specialization.push_back(id);
     if (m_index)
         m_index->aliasAdded(this, id);
 }
 
 bool IUML::hasSpecializationId(const std::string& id) const
 {
-    return std::find(m_specializationIds.begin(), m_specializationIds.end(), id) != m_specializationIds.end();
+    const std::vector<std::string>& ids = specializationIds();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+const std::vector<std::string>& IUML::specializationIds() const
+{
+    return m_xmiIds ? m_xmiIds->specialization : noIds;
+}
+
+void IUML::addGeneralizationId(const std::string& id)
+{
+    xmiIds().generalization.push_back(id);
+}
+
+const std::vector<std::string>& IUML::generalizationIds() const
+{
+    return m_xmiIds ? m_xmiIds->generalization : noIds;
 }
 
 } // namespace talmo

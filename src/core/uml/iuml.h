@@ -2,6 +2,7 @@
 // them): identity, type, name, colours, and the shared drawing object and camera.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,10 @@ public:
     // Identifiers from the XMI "specialization" attribute; the space finds objects by them.
     void addSpecializationId(const std::string& id);
     bool hasSpecializationId(const std::string& id) const;
-    const std::vector<std::string>& specializationIds() const { return m_specializationIds; }
+    const std::vector<std::string>& specializationIds() const;
     // Identifiers from the XMI "generalization" attribute.
-    void addGeneralizationId(const std::string& id) { m_generalizationIds.push_back(id); }
-    const std::vector<std::string>& generalizationIds() const { return m_generalizationIds; }
+    void addGeneralizationId(const std::string& id);
+    const std::vector<std::string>& generalizationIds() const;
 
     // The registry that finds this item by name, key and alias; kept up to date by the setters.
     void setIndex(SpaceIndex* index) { m_index = index; }
@@ -72,11 +73,18 @@ protected:
     int m_documentId = 0;  // copied from the document record by the loader
     Graphics* m_graphics = nullptr;
     Camera* m_camera = nullptr;
-    std::vector<std::string> m_specializationIds;
-    std::vector<std::string> m_generalizationIds;
     SpaceIndex* m_index = nullptr;
 
 private:
+    // The XMI identifiers, made when the first is added: nearly every item has none, and a
+    // large model has hundreds of thousands of items.
+    struct XmiIds {
+        std::vector<std::string> specialization;
+        std::vector<std::string> generalization;
+    };
+    XmiIds& xmiIds();
+
+    std::unique_ptr<XmiIds> m_xmiIds;
     friend class SpaceIndex;
     unsigned long long m_registrySequence = 0; // order of registration, for the index
 };

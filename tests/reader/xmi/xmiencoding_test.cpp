@@ -48,9 +48,18 @@ TEST(XmiEncoding, TextIsDecodedToUtf8)
         {"<?xml version='1.0' encoding='UTF-16'?><a/>", "<?xml version='1.0' encoding='UTF-16'?><a/>"},
         {std::string("\xFF\xFE<\0a\0 \0n\0=\0'\0\xE4\0'\0/\0>\0", 22), "<a n='\xC3\xA4'/>"},
         {std::string("\xFE\xFF\0<\0a\0/\0>", 10), "<a/>"},
+        // Plain ASCII reads the same in any of these encodings; a NUL byte reads as U+FFFD.
+        {windows + "<a n='plain'/>", windows + "<a n='plain'/>"},
+        {latin1 + std::string("<a n='\0'/>", 10), latin1 + "<a n='\xEF\xBF\xBD'/>"},
+        {std::string("\xEF\xBB\xBF<a n='x\0'/>", 14), "<a n='x\xEF\xBF\xBD'/>"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(XmiEncoding::toUtf8(c.bytes), c.text) << c.bytes;
+        // Decoding the file's own buffer gives the same text.
+        std::string inPlace = c.bytes;
+        XmiEncoding::decodeInPlace(inPlace);
+        EXPECT_EQ(inPlace, c.text) << c.bytes;
+    }
 }
 
 } // namespace

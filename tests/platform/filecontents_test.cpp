@@ -1,0 +1,63 @@
+#include "platform/filecontents.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace talmo::platform {
+namespace {
+
+std::string readByStream(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(FileContents, ReadsEveryByteOfFilesOfAnySize)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string large(3 * 1024 * 1024 + 17, 'x');
+    for (std::size_t i = 0; i < large.size(); i += 4093)
+        large[i] = static_cast<char>(i % 256); // NUL and high bytes too
+    const Case cases[] = {
+        {"empty", ""},
+        {"one", "a"},
+        {"nul", std::string("a\0b\xFF", 4)},
+        {"large", large},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string contents = "left over";
+        ASSERT_TRUE(readWholeFile(path, contents)) << c.name;
+        EXPECT_EQ(contents, c.bytes) << c.name;
+    }
+}
+
+TEST(FileContents, ReadsFilesThatGiveNoSize)
+{
+    // Files of the proc file system report a size of 0 and still hold text.
+    std::string contents;
+    ASSERT_TRUE(readWholeFile("/proc/self/mounts", contents));
+    EXPECT_FALSE(contents.empty());
+    EXPECT_EQ(contents, readByStream("/proc/self/mounts"));
+}
+
+TEST(FileContents, MissingFilesAndDirectoriesAreNotRead)
+{
+    test::TempDir dir;
+    std::string contents;
+    EXPECT_FALSE(readWholeFile(dir.file("missing"), contents));
+    EXPECT_FALSE(readWholeFile(dir.path().string(), contents));
+}
+
+} // namespace
+} // namespace talmo::platform
