@@ -213,26 +213,33 @@ TEST_F(GraphicsTest, SkyIsAWireDomeOfRadius225)
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
 
+// A frame in a 45-degree perspective, culling off so that feedback sees every polygon. Gives
+// the distance at which one unit spans a pixel on screen.
+float beginPerspectiveFrame(Graphics& graphics)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    graphics.beginFrame();
+    glDisable(GL_CULL_FACE);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return 1.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 0.5f * static_cast<float>(viewport[3]);
+}
+
 TEST_F(GraphicsTest, SpheresAreDrawnByTheirSizeOnScreen)
 {
     // In a perspective frame a sphere a few pixels across is drawn from fewer polygons than a
     // near one, and one under a pixel not at all; the sphere lists hold one primitive kind, so
     // feedback sees all of them.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, 1, 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    graphics->beginFrame();
+    const float unitAtOnePixel = beginPerspectiveFrame(*graphics);
     auto polygons = [](float distance, float size) {
         glLoadIdentity();
         glTranslatef(0, 0, -distance);
         return test::feedback([&] { graphics->drawSphere(size); }).size();
     };
-    glDisable(GL_CULL_FACE);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    // The distance at which a sphere of size 1 is `pixels` across.
-    const float unitAtOnePixel = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 0.5f * static_cast<float>(viewport[3]);
+    // A sphere of size 1 `pixels` across.
     auto across = [&](float pixels) { return polygons(unitAtOnePixel / pixels, 1.0f); };
     const std::size_t near = polygons(50, 20), small = across(3.0f), tiny = across(0.5f);
     EXPECT_GT(near, 0u);
@@ -253,15 +260,7 @@ TEST_F(GraphicsTest, TextsAreDrawnByTheirHeightOnScreen)
 {
     // A text whose font unit is a few pixels high shows its glyphs' fronts only; under a pixel
     // it is not drawn; near, it is drawn whole, with backs and sides.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, 1, 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    graphics->beginFrame();
-    glDisable(GL_CULL_FACE);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const float unitAtOnePixel = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 0.5f * static_cast<float>(viewport[3]);
+    const float unitAtOnePixel = beginPerspectiveFrame(*graphics);
     auto polygons = [&](float pixels) {
         glLoadIdentity();
         glTranslatef(0, 0, -unitAtOnePixel / pixels);
