@@ -25,13 +25,22 @@ std::string modelPath()
     return chosen ? chosen : TALMO_CORPUS "/mdl/CrazyBookMan_UMLDemo_UML.mdl";
 }
 
+// A scene in a software GL context of 1024 x 768, logging into /tmp.
+struct BenchScene {
+    BenchScene()
+    {
+        talmo::platform::setLogDirectory("/tmp");
+        engine.InitScene();
+        engine.ResizeGL(1024, 768);
+    }
+    talmo::test::OsMesaContext gl{1024, 768};
+    SceneEngine engine;
+};
+
 void BM_RenderFrame(benchmark::State& state)
 {
-    talmo::platform::setLogDirectory("/tmp");
-    talmo::test::OsMesaContext gl(1024, 768);
-    SceneEngine engine;
-    engine.InitScene();
-    engine.ResizeGL(1024, 768);
+    BenchScene scene;
+    SceneEngine& engine = scene.engine;
     talmo::loadModel(modelPath(), engine.space(), engine.strings());
     for (int i = 0; i < 40; ++i) // past the warm-up; the members fold
         engine.RenderScene(0.025f);
@@ -73,11 +82,8 @@ void BM_RenderDetail(benchmark::State& state)
         state.SkipWithError("no such model");
         return;
     }
-    talmo::platform::setLogDirectory("/tmp");
-    talmo::test::OsMesaContext gl(1024, 768);
-    SceneEngine engine;
-    engine.InitScene();
-    engine.ResizeGL(1024, 768);
+    BenchScene scene;
+    SceneEngine& engine = scene.engine;
     engine.space().graphics()->fullDetail = state.range(1) == 1;
     talmo::loadModel(model, engine.space(), engine.strings());
     for (int i = 0; i < 80; ++i)
@@ -111,11 +117,8 @@ void BM_RenderSynthetic(benchmark::State& state)
         state.SkipWithError("cannot write the model");
         return;
     }
-    talmo::platform::setLogDirectory("/tmp");
-    talmo::test::OsMesaContext gl(1024, 768);
-    SceneEngine engine;
-    engine.InitScene();
-    engine.ResizeGL(1024, 768);
+    BenchScene scene;
+    SceneEngine& engine = scene.engine;
     talmo::loadModel(path, engine.space(), engine.strings());
     for (int i = 0; i < 40; ++i)
         engine.RenderScene(0.025f);
