@@ -9,6 +9,10 @@
 #include "support/osmesacontext.h"
 #include "support/testobjects.h"
 #include "uml/umlcodes.h"
+#include "uml/uoactor.h"
+#include "uml/uoclass.h"
+#include "uml/uodclass.h"
+#include "uml/uousecase.h"
 
 namespace talmo {
 namespace {
@@ -216,6 +220,67 @@ TEST_F(SpaceFrame, NearerElementsArePickedBeforeLargePlanes)
     EXPECT_EQ(space.pickedInstance(), element->instanceAt(0));
     EXPECT_TRUE(plane->received.empty());
     space.drawScene();
+}
+
+// The frame tests the mouse ray against each kind's pick sphere before the exact pick; a
+// hit outside the sphere would be lost.
+TEST_F(SpaceFrame, EveryHitOfTheExactPickLiesInItsPickSphere)
+{
+    auto add = [&](std::unique_ptr<IUObject> object, const char* name, Vector3 position, Vector3 rotation,
+                   float scale, const char* label = nullptr) {
+        object->setName(name);
+        auto* placed = static_cast<IUObject*>(space.add(std::move(object)));
+        space.placeTopLevel(placed, position, rotation);
+        placed->instanceAt(0)->scale = scale;
+        placed->instanceAt(0)->label = label;
+        return placed;
+    };
+    const IUObject* objects[] = {
+        add(std::make_unique<UOClass>(), "Borrower", {-20, 10, 0}, {}, 1.0f),
+        add(std::make_unique<UOClass>(), "Loan", {15, 12, 30}, {}, 2.0f, "aLoanWithALongName:Loan"),
+        add(std::make_unique<UOClass>(), "Item", {0, -10, 20}, {}, 1.0f, "$hidden"),
+        add(std::make_unique<UOActor>(), "Librarian", {-25, -15, 40}, {}, 1.5f, "head:Librarian"),
+        add(std::make_unique<UOUseCase>(), "Borrow", {25, -20, 10}, {-30, 20, 0}, 2.0f),
+        add(std::make_unique<UODClass>(), "Lending", {0, 0, -40}, {-55, 35, 10}, 0.5f),
+        add(std::make_unique<UODClass>(), "Catalogue", {30, 20, 100}, {}, 1.0f),
+    };
+    const Camera& camera = space.camera();
+    for (const IUObject* constObject : objects) {
+        auto* object = const_cast<IUObject*>(constObject);
+        ObjectInstance* instance = object->instanceAt(0);
+        const PickSphere sphere = object->pickSphere(*instance);
+        ASSERT_GE(sphere.radius, 0.0f) << object->name();
+        int hits = 0;
+        for (float x = -0.6f; x <= 0.6f; x += 0.005f) {
+            for (float y = -0.6f; y <= 0.6f; y += 0.005f) {
+                const Vector3 ray{x, y, 1};
+                object->applyInstance(instance);
+                if (!object->pick(ray))
+                    continue;
+                ++hits;
+                const Vector3 along = camera.rayToWorld(ray);
+                const Vector3 w = sphere.centre - camera.position;
+                const float t = w.dot(along) / along.lengthSquared();
+                const float across = (w - along * t).length();
+                EXPECT_LE(across, sphere.radius * 1.001f) << object->name() << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(hits, 0) << object->name(); // the grid reaches every object
+    }
+}
+
+// A diagram whose title bar buttons were under the mouse loses the hover when the mouse
+// leaves for a place its sphere does not reach.
+TEST_F(SpaceFrame, AHoverEndsWhenTheRayMissesTheDiagramsSphere)
+{
+    auto diagram = std::make_unique<UODClass>();
+    diagram->setName("Lending");
+    auto* placed = static_cast<IUObject*>(space.add(std::move(diagram)));
+    space.placeTopLevel(placed, {0, 0, 0}, {});
+    ObjectInstance* instance = placed->instanceAt(0);
+    instance->closeHover = instance->maximiseHover = instance->minimiseHover = true;
+    drawFrame({0.9f, 0.9f, 1});
+    EXPECT_FALSE(instance->closeHover || instance->maximiseHover || instance->minimiseHover);
 }
 
 TEST_F(SpaceFrame, HiddenParentHidesTheChildInTheNextDraw)

@@ -157,25 +157,42 @@ float Space::depthKey(const ObjectInstance* instance)
 
 void Space::insertVisible(ObjectInstance* instance)
 {
-    m_visible.emplace_back(depthKey(instance), instance);
+    // The ray test is made here, where the instances come in the order they stand in
+    // memory, so that the pick below, in depth order, loads only those the ray may hit.
+    const PickSphere sphere = instance->owner->pickSphere(*instance);
+    bool mayPick = instance->closeHover || instance->maximiseHover || instance->minimiseHover;
+    if (!mayPick && sphere.radius >= 0.0f) {
+        // The distance of the centre from the ray's line (pick takes hits behind the eye
+        // too), against the radius with room for the exact test's rounding.
+        const Vector3 w = sphere.centre - m_rayFrom;
+        const float along = w.dot(m_rayAlong);
+        const float across = w.lengthSquared() - along * along / m_rayAlong.lengthSquared();
+        const float reach = sphere.radius * 1.01f + 1e-3f * w.length() + 1e-3f;
+        mayPick = !(across > reach * reach);
+    }
+    m_visible.emplace_back(depthKey(instance), Gathered{instance, mayPick});
 }
 
 void Space::viewAndPick(const Vector3& ray, int command)
 {
     m_tree.resetFrame();
     m_camera.apply();
+    m_rayFrom = m_camera.position;
+    m_rayAlong = m_camera.rayToWorld(ray);
     m_visible.clear();
     m_tree.collectVisible(m_camera.position);
     // Nearest first; equal keys keep the order in which the tree handed them over.
     m_depthOrder.sort(m_visible);
     m_drawList.clear();
-    for (const auto& [key, instance] : m_visible)
-        m_drawList.push_back(instance);
+    for (const auto& [key, gathered] : m_visible)
+        m_drawList.push_back(gathered.instance);
 
     // From the largest key: an element in front of a diagram plane is tested before the plane.
     m_picked = nullptr;
-    for (auto it = m_drawList.rbegin(); it != m_drawList.rend(); ++it) {
-        ObjectInstance* instance = *it;
+    for (auto it = m_visible.rbegin(); it != m_visible.rend(); ++it) {
+        if (!it->second.mayPick)
+            continue;
+        ObjectInstance* instance = it->second.instance;
         IUObject* owner = instance->owner;
         owner->applyInstance(instance);
         if (owner->pick(ray)) {

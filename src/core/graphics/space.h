@@ -127,8 +127,15 @@ private:
     SpaceIndex m_index;
     QTree m_tree;
     Manipulator m_manipulator;
-    std::vector<std::pair<float, ObjectInstance*>> m_visible; // reused every frame
-    DepthOrder<ObjectInstance*> m_depthOrder;
+    // A gathered instance, and whether the mouse ray may hit it (its pick sphere meets the
+    // ray, or it shows a hover the exact test must clear).
+    struct Gathered {
+        ObjectInstance* instance;
+        bool mayPick;
+    };
+    std::vector<std::pair<float, Gathered>> m_visible; // reused every frame
+    DepthOrder<Gathered> m_depthOrder;
+    Vector3 m_rayFrom, m_rayAlong; // this frame's mouse ray in the world
     std::vector<ObjectInstance*> m_drawList;                  // reused every frame
     ObjectInstance* m_picked = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -175,6 +176,13 @@ bool IUObject::pick(const Vector3& ray)
         return false;
     drawHitMarker(position + h.rotatedBy(rotation), true, 0.25f * size * scale);
     return true;
+}
+
+PickSphere IUObject::pickSphere(const ObjectInstance& instance) const
+{
+    if (!m_camera)
+        return {};
+    return {instance.position, std::sqrt(2.0f) * 0.375f * size * instance.scale};
 }
 
 // --- Instances, children and relations -------------------------------------------------------

@@ -18,6 +18,14 @@ class IURelation;
 class QTree;
 class Space;
 
+// A sphere that holds every point at which pick can hit an instance. The frame tests the
+// mouse ray against it before loading the instance for the exact test; a negative radius
+// means that pick cannot hit.
+struct PickSphere {
+    Vector3 centre;
+    float radius = -1.0f;
+};
+
 class IUObject : public IUML {
 public:
     IUObject();
@@ -31,6 +39,8 @@ public:
     void drawRelationsCrossing(const Frustum& view);
     // The disc test: the ray meets the object's plane within 0.375 * size * scale * sqrt(2).
     bool pick(const Vector3& ray) override;
+    // The bounds of pick for the instance, from the instance's fields and the object's own.
+    virtual PickSphere pickSphere(const ObjectInstance& instance) const;
     // Removes every relation, the child links and the instances; the children stay.
     void releaseLinks() override;
     IUObject* asObject() override { return this; }

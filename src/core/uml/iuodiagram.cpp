@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/graphics.h"
@@ -210,6 +211,17 @@ bool IUODiagram::pick(const Vector3& ray)
         return true;
     }
     return false;
+}
+
+PickSphere IUODiagram::pickSphere(const ObjectInstance& instance) const
+{
+    if (!m_camera)
+        return {};
+    const float s = instance.scale;
+    const Vector3 barCentre = Vector3(0, halfSize * s, 0).rotatedBy(instance.rotation) + Vector3(0, 2 * s, 0);
+    const float bar = std::sqrt(halfSize * halfSize + 4.0f) * s;
+    const float plane = std::sqrt(2.0f) * halfSize * s;
+    return {instance.position, std::max(plane, barCentre.length() + bar)};
 }
 
 void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* target, int source)

@@ -18,6 +18,7 @@ public:
     void draw() override;
     // The title bar (with the button hover zones) first, then the plane.
     bool pick(const Vector3& ray) override;
+    PickSphere pickSphere(const ObjectInstance& instance) const override;
     void updateInstance(ObjectInstance* instance) override;
     void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
 

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "graphics/graphics.h"
 #include "uml/umlcodes.h"
 
@@ -47,6 +49,15 @@ void UOActor::draw()
 bool UOActor::pick(const Vector3& ray)
 {
     return IUObject::pick(ray) || pickLabelBox(ray);
+}
+
+PickSphere UOActor::pickSphere(const ObjectInstance& instance) const
+{
+    const PickSphere disc = IUObject::pickSphere(instance);
+    const PickSphere box = labelBoxSphere(instance);
+    if (disc.radius < 0.0f || box.radius < 0.0f)
+        return disc.radius < 0.0f ? box : disc;
+    return {disc.centre, std::max(disc.radius, (box.centre - disc.centre).length() + box.radius)};
 }
 
 } // namespace talmo

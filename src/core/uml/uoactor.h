@@ -12,6 +12,7 @@ public:
     void draw() override;
     // The figure's disc first, then the name box.
     bool pick(const Vector3& ray) override;
+    PickSphere pickSphere(const ObjectInstance& instance) const override;
 
 protected:
     bool isActor() const override { return true; }

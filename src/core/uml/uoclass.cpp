@@ -27,7 +27,7 @@ void UOClass::applyInstance(ObjectInstance* instance)
     IUObject::applyInstance(instance);
 }
 
-bool UOClass::labelShown() const
+bool UOClass::shows(const char* label)
 {
     return label && label[0] != '\0' && label[0] != '$';
 }
@@ -124,6 +124,28 @@ bool UOClass::pickLabelBox(const Vector3& ray)
         return false;
     drawHitMarker(centre + q, false, s);
     return true;
+}
+
+PickSphere UOClass::pickSphere(const ObjectInstance& instance) const
+{
+    return labelBoxSphere(instance);
+}
+
+// The box pickLabelBox tests, from the instance: the corners are the farthest hits.
+PickSphere UOClass::labelBoxSphere(const ObjectInstance& instance) const
+{
+    if (!m_camera)
+        return {};
+    const float s = instance.scale;
+    const bool shown = shows(instance.label);
+    const float h = shown ? 1.5f : 0.75f;
+    const float lift = isActor() ? size * s - 1.125f + 1.5f * h * s : 1.5f * h * s;
+    float widest = m_graphics ? m_graphics->textWidth(m_name) : 0.0f;
+    if (shown && m_graphics)
+        widest = std::max(widest, m_graphics->textWidth(instance.label));
+    const float a = widest * s * 0.75f + 0.75f;
+    const float b = 1.5f * h * s;
+    return {instance.position + Vector3(0, lift, 0), std::sqrt(a * a + b * b)};
 }
 
 void UOClass::updateInstance(ObjectInstance* instance)

@@ -17,6 +17,7 @@ public:
     void draw() override;
     // The label box, which always faces +z.
     bool pick(const Vector3& ray) override;
+    PickSphere pickSphere(const ObjectInstance& instance) const override;
     // Loads the instance, then folds or unfolds the members by the distance to the camera.
     void updateInstance(ObjectInstance* instance) override;
     void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
@@ -26,9 +27,11 @@ public:
 
 protected:
     // A null, empty or "$"-prefixed label is not shown.
-    bool labelShown() const;
+    static bool shows(const char* label);
+    bool labelShown() const { return shows(label); }
     void drawLabelBox();
     bool pickLabelBox(const Vector3& ray);
+    PickSphere labelBoxSphere(const ObjectInstance& instance) const;
     // Extra height of the box and of the member column (actors stand taller).
     virtual bool isActor() const { return false; }
     const char* nameText() const { return m_name ? m_name : ""; }
