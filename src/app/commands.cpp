@@ -8,6 +8,10 @@ QString commandString(int command)
 {
     static const QHash<int, QString> strings = {
         {Fisheye, QStringLiteral("Setup fisheye view\nFisheye")},
+        // The object menu's items, which the string table leaves without a prompt.
+        {Show, QStringLiteral("Bring the object into view, opening the diagrams that hold it")},
+        {ShowInTree, QStringLiteral("Select the object in the model tree")},
+        {DrawLines, QStringLiteral("Draw or hide lines between the appearances of the object")},
         {FatherChildLines, QStringLiteral("Draw lines between father and child diagrams")},
         {DrawAllLines, QStringLiteral("Draw all lines")},
         {HideAllLines, QStringLiteral("Hide all lines")},

@@ -8,6 +8,9 @@ namespace commands {
 
 enum : int {
     Fisheye = 32791,
+    ShowInTree = 32822,
+    DrawLines = 32823,
+    Show = 32825,
     FatherChildLines = 32828,
     DrawAllLines = 32829,
     HideAllLines = 32830,

@@ -42,11 +42,12 @@ CMainFrame::CMainFrame(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("TALMO - 3D UML"));
     setWindowIcon(applicationIcon());
-    // The tree keeps its 200 pixels; the view takes the rest.
+    // The tree starts 200 pixels wide and the view takes the rest; the user may drag the
+    // splitter to read long names. Resizing the window resizes the view only.
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_tree);
     splitter->addWidget(m_view);
-    m_tree->setFixedWidth(CTreeFrame::columnWidth);
+    m_tree->setMinimumWidth(CTreeFrame::minimumWidth);
     splitter->setCollapsible(0, false);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);

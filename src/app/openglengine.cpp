@@ -1,5 +1,6 @@
 #include "openglengine.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 #include <utility>
 
+#include "commands.h"
 #include "engine/modelloader.h"
 #include "progressview.h"
 #include "platform/messagebox.h"
@@ -162,9 +164,17 @@ void COpenGLEngine::openObjectMenu(talmo::ObjectInstance* instance, const QPoint
     if (!m_scene->OpenObjectMenu(instance, fromTree))
         return;
     QMenu menu(this);
-    menu.addAction(tr("Show"), this, [this] { m_scene->OnShow(); });
-    menu.addAction(tr("Show in tree"), this, [this] { OnShowInTree(); });
-    menu.addAction(tr("Draw lines"), this, [this] { m_scene->OnDrawLines(); });
+    // The actions belong to the view, not to the menu: a pointed item's status tip then
+    // travels from the view up to the main window's status bar (from a popup menu it would
+    // stop at the menu's own window).
+    QAction show(tr("Show"), this), showInTree(tr("Show in tree"), this), drawLines(tr("Draw lines"), this);
+    show.setStatusTip(commands::statusPrompt(commands::Show));
+    showInTree.setStatusTip(commands::statusPrompt(commands::ShowInTree));
+    drawLines.setStatusTip(commands::statusPrompt(commands::DrawLines));
+    connect(&show, &QAction::triggered, this, [this] { m_scene->OnShow(); });
+    connect(&showInTree, &QAction::triggered, this, [this] { OnShowInTree(); });
+    connect(&drawLines, &QAction::triggered, this, [this] { m_scene->OnDrawLines(); });
+    menu.addActions({&show, &showInTree, &drawLines});
     menu.exec(globalPosition);
 }
 

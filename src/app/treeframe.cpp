@@ -2,7 +2,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
+#include <memory>
 #include <vector>
 
 #include "graphics/space.h"
@@ -12,6 +15,26 @@
 namespace {
 
 constexpr int instanceRole = Qt::UserRole;
+
+// The application's style, except for the branches, which are drawn as the classic tree
+// control draws them: dotted lines joining each item to its parent and its siblings, and
+// a plus or minus box on the items that have children.
+class BranchLinesStyle : public QProxyStyle {
+public:
+    BranchLinesStyle() : m_lines(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorBranch && m_lines)
+            m_lines->drawPrimitive(element, option, painter, widget);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    std::unique_ptr<QStyle> m_lines;
+};
 
 // The 13 item pictures, drawn at 16 by 16 pixels.
 QPixmap drawIcon(int index)
@@ -96,6 +119,9 @@ CTreeFrame::CTreeFrame(QWidget* parent) : QTreeWidget(parent)
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
+    auto* style = new BranchLinesStyle;
+    style->setParent(this);
+    setStyle(style);
     setIconSize(QSize(16, 16));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -17,7 +17,8 @@ class CTreeFrame : public QTreeWidget {
     Q_OBJECT
 
 public:
-    static constexpr int columnWidth = 200;
+    static constexpr int columnWidth = 200; // at start
+    static constexpr int minimumWidth = 60;
 
     explicit CTreeFrame(QWidget* parent = nullptr);
 

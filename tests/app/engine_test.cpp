@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QtTest>
@@ -557,6 +558,66 @@ private slots:
         QCOMPARE(tree->currentItem(), clicked);
         const QString expected = clicked->text(0) + QStringLiteral("<luokkakaavio> - piirrä viivat - puun komento");
         QVERIFY2(logEntries(view->scene()).contains(expected), qPrintable(logEntries(view->scene()).join('\n')));
+    }
+
+    void treeDrawsItsLinesAndMayBeWidened()
+    {
+        COpenGLEngine* view = m_frame->view();
+        CTreeFrame* tree = m_frame->tree();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        tree->expandAll();
+        QApplication::processEvents();
+
+        // Left of a leaf item (which has no expand button) only the branch lines can be drawn.
+        QTreeWidgetItem* leaf = tree->topLevelItem(0)->child(0)->child(0);
+        while (leaf->childCount() > 0)
+            leaf = leaf->child(0);
+        const QRect row = tree->visualItemRect(leaf);
+        const QImage image = tree->viewport()->grab().toImage();
+        const QRgb base = image.pixel(row.left() - 2, row.top());
+        int linePixels = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = 0; x < row.left() - 4; ++x)
+                linePixels += image.pixel(x, y) != base;
+        QVERIFY2(linePixels > row.height(), qPrintable(QString::number(linePixels)));
+
+        // 200 pixels at start; the splitter, dragged, widens the tree, and the window's
+        // width goes to the view.
+        QCOMPARE(tree->width(), CTreeFrame::columnWidth);
+        auto* splitter = qobject_cast<QSplitter*>(m_frame->centralWidget());
+        QVERIFY(splitter);
+        QSplitterHandle* handle = splitter->handle(1);
+        const QPoint grip(handle->width() / 2, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(150, 0)), handle->mapToGlobal(QPointF(grip + QPoint(150, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(150, 0));
+        QCOMPARE(tree->width(), CTreeFrame::columnWidth + 150);
+        m_frame->resize(m_frame->width() - 100, m_frame->height());
+        QApplication::processEvents();
+        QCOMPARE(tree->width(), CTreeFrame::columnWidth + 150);
+    }
+
+    void objectMenuItemsShowTheirPromptsInTheStatusBar()
+    {
+        COpenGLEngine* view = m_frame->view();
+        talmo::UOClass* cls = addClassAtTheOrigin(view->scene().space(), "Asiakas");
+        QStringList prompts;
+        QTimer::singleShot(300, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions()) {
+                    QTest::mouseMove(menu, menu->actionGeometry(action).center());
+                    QApplication::processEvents();
+                    prompts << m_frame->statusBar()->currentMessage();
+                }
+                menu->close();
+            }
+        });
+        view->openObjectMenu(cls->instanceAt(0), view->mapToGlobal(QPoint(20, 20)), false);
+        QCOMPARE(prompts, (QStringList{commands::statusPrompt(commands::Show), commands::statusPrompt(commands::ShowInTree),
+                                       commands::statusPrompt(commands::DrawLines)}));
+        QVERIFY(!prompts.first().isEmpty());
     }
 
     void commandLineAndDroppedFilesLoadIntoTheView()
