@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/logdirectory.h"
@@ -191,6 +193,22 @@ TEST_F(ActionLogTest, Truncate)
     EXPECT_TRUE(ActionLog::truncate(dir.file("new.log")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("new.log")));
     EXPECT_FALSE(ActionLog::truncate(dir.file("missing/new.log")));
+}
+
+// The log says what the person did and which files they opened: other users may not read it.
+TEST_F(ActionLogTest, NewLogFilesAreTheUsersOwn)
+{
+    using std::filesystem::perms;
+    const mode_t previous = umask(022);
+    {
+        ActionLog log(clock);
+        log.open(path());
+        log.close();
+    }
+    ActionLog::truncate(dir.file("truncated.log"));
+    umask(previous);
+    for (const std::string& file : {path(), dir.file("truncated.log")})
+        EXPECT_EQ(std::filesystem::status(file).permissions(), perms::owner_read | perms::owner_write) << file;
 }
 
 } // namespace

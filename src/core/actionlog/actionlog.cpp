@@ -1,5 +1,8 @@
 #include "actionlog/actionlog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +18,19 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the log file for appending or from empty; a new file is readable by its owner only,
+// since the log says what the person did and which files they opened.
+File openLogFile(const std::string& fileName, bool append)
+{
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
+    if (fd < 0)
+        return nullptr;
+    File file(fdopen(fd, append ? "ab" : "wb"));
+    if (!file)
+        ::close(fd);
+    return file;
+}
 
 } // namespace
 
@@ -82,7 +98,7 @@ bool ActionLog::flush()
     for (const std::string& line : m_pending)
         batch += line;
 
-    File file(std::fopen(m_fileName.c_str(), "ab"));
+    File file = openLogFile(m_fileName, true);
     // Lines leave the queue only once the whole batch has reached the file, so a failed
     // open or a full disk loses nothing; the next flush tries again.
     const bool written = file && std::fwrite(batch.data(), 1, batch.size(), file.get()) == batch.size() &&
@@ -105,7 +121,7 @@ void ActionLog::close()
 
 bool ActionLog::truncate(const std::string& fileName)
 {
-    File file(std::fopen(fileName.c_str(), "wb"));
+    File file = openLogFile(fileName, false);
     return file != nullptr;
 }
 

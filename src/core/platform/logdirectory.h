@@ -1,5 +1,7 @@
-// Where the log files go: the --log-dir option, else TALMO_LOG_DIR, else /tmp.
-// The directory is never created by the program.
+// Where the log files go: the --log-dir option, else TALMO_LOG_DIR, else the user's own
+// $XDG_STATE_HOME/talmo (~/.local/state/talmo), where no other user of the machine can read
+// what the person did. A directory named by the option or the variable is never created;
+// the user's own is created, readable by the user only, when a log file is first named.
 #pragma once
 
 #include <string>
