@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "graphics/scenegl.h"
 #include "graphics/space.h"
@@ -219,27 +221,71 @@ TEST(SubDiagramWindow, ADiagramBelowAClassIsNotClosed)
 // Drawing: the title shrinks for long names.
 class DiagramDrawing : public test::GraphicsFixture<200> {};
 
-TEST_F(DiagramDrawing, LongTitlesShrink)
+TEST_F(DiagramDrawing, TitlesEndBeforeTheBoxes)
 {
     UODClass diagram;
     diagram.setGraphics(graphics);
-    std::string name;
-    while (graphics->textWidth(name) < 90)
-        name += "W";
-    std::string shorter = name.substr(0, name.size() / 2);
+    diagram.parentLinesFlag = false;
+    ObjectInstance* upright = diagram.createInstance({0, 0, 0}, {}, 0, 1, nullptr);
+    // The bar and its boxes seen closely, upright; the boxes span x from 13 to 25.
+    auto draw = [&](const char* name) {
+        diagram.setName(name);
+        gl->useObjectWindow(4, 27, 22);
+        setupSceneLighting();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        diagram.updateInstance(upright);
+        diagram.draw();
+    };
+    auto dark = [&](float x, float y) {
+        const auto p = gl->pixelAt(x, y);
+        return p[0] < 40 && p[1] < 40 && p[2] < 40;
+    };
+    std::vector<bool> boxes;
+    draw("M");
+    for (float x = 13.0f; x < 25.0f; x += 0.2f)
+        for (float y = 25.2f; y < 29.0f; y += 0.2f)
+            boxes.push_back(dark(x, y));
+
+    std::string wide;
+    while (graphics->textWidth(wide) < 90)
+        wide += "W";
     struct Case {
         const char* name;
-        float scale;
+        bool shrinks;
     };
-    const float width = graphics->textWidth(name);
-    for (const Case& k : {Case{"Main", 1.0f}, Case{nullptr, 1.0f}, Case{name.c_str(), 45 / width}}) {
-        diagram.setName(k.name);
-        EXPECT_FLOAT_EQ(diagram.titleScale(), k.scale);
+    for (const Case& k : {Case{"Main", false}, Case{"Catalogue", false}, Case{"Borrow Item - Basic Flow", true},
+                          Case{"Lending Classes and Their Relations", true}, Case{wide.c_str(), true}}) {
+        SCOPED_TRACE(k.name);
+        draw(k.name);
+        EXPECT_EQ(diagram.titleScale() < 1.0f, k.shrinks);
+        // The boxes look as they do beside a one-letter title: the title stays out of them.
+        std::size_t i = 0;
+        int covered = 0;
+        for (float x = 13.0f; x < 25.0f; x += 0.2f)
+            for (float y = 25.2f; y < 29.0f; y += 0.2f)
+                covered += dark(x, y) != boxes[i++];
+        EXPECT_EQ(covered, 0);
+        // A shrunk title still uses its room: it reaches to near the boxes.
+        if (k.shrinks) {
+            bool nearTheBoxes = false;
+            for (float x = 10.5f; x < 12.8f && !nearTheBoxes; x += 0.1f)
+                for (float y = 25.2f; y < 29.0f && !nearTheBoxes; y += 0.1f)
+                    nearTheBoxes = dark(x, y);
+            EXPECT_TRUE(nearTheBoxes);
+        }
     }
-    EXPECT_NEAR(diagram.titleScale(), 0.5f, 0.02f);
-    diagram.setName(shorter.c_str());
-    EXPECT_NEAR(diagram.titleScale(), 45 / graphics->textWidth(shorter), 1e-5);
+    diagram.setName(nullptr);
+    EXPECT_FLOAT_EQ(diagram.titleScale(), 1.0f);
+    diagram.releaseLinks();
+}
 
+TEST_F(DiagramDrawing, TheTitleStandsLeftOnTheBar)
+{
+    UODClass diagram;
+    diagram.setGraphics(graphics);
     // Drawn, the title stands left on the bar, upright, in black.
     ObjectInstance* instance = diagram.createInstance({0, 0, 0}, {-55, 0, 0}, 0, 1, nullptr);
     diagram.setName("Main");

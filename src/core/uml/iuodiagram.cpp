@@ -93,8 +93,8 @@ void IUODiagram::drawBody()
 
 float IUODiagram::titleScale() const
 {
-    const float width = m_graphics ? m_graphics->textWidth(m_name) : 0.0f;
-    return width > 45.0f ? 45.0f / width : 1.0f;
+    const float width = m_graphics ? 4.0f * m_graphics->textWidth(m_name) : 0.0f;
+    return width > titleRoom ? titleRoom / width : 1.0f;
 }
 
 void IUODiagram::draw()
@@ -146,7 +146,7 @@ void IUODiagram::draw()
     g.drawBarButton(2, {}, m_minimiseHover, m_minimised);
     glPopMatrix();
 
-    // The title, shrunk to fit the bar.
+    // The title, shrunk to end before the boxes.
     glTranslatef(0, 25, 0);
     unrotate(rotation);
     glPushMatrix();

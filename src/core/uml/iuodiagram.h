@@ -37,7 +37,10 @@ public:
     // ... or maximised.
     bool otherSubDiagramMaximised(const ObjectInstance* instance) const;
 
-    // The scale of the title: 1, or 45 / width for a name wider than 45 font units.
+    // The title starts at x = -21 at four times the font size; this much of the bar is its,
+    // up to half a unit before the minimise box at x = 13.
+    static constexpr float titleRoom = 33.5f;
+    // The scale of the title: 1, or less for a name that would run past its room.
     float titleScale() const;
 
     Vector3 pickPoint; // where the last pick hit the title bar or the plane
