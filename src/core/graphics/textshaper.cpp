@@ -133,9 +133,11 @@ std::vector<PlacedGlyph> TextShaper::layOut(std::string_view utf8)
             }
             int pieceFace = -1;
             if (kind == Kind::Shaped && !isControl(c)) {
-                // A shaped run stays in its face while the face has the characters, so that
-                // marks stay with their letters and spaces with their words.
-                if (face >= 0 && m_font.glyphIndex(face, c) != 0)
+                // Letters and marks stay in the face of the letters before them while it has
+                // them, so that a word and its marks come from one face; spaces, digits and
+                // punctuation come from the main face where it has them, as elsewhere.
+                const bool common = hb_unicode_script(hb_unicode_funcs_get_default(), c) == HB_SCRIPT_COMMON;
+                if (!common && face >= 0 && m_font.glyphIndex(face, c) != 0)
                     pieceFace = face;
                 else
                     pieceFace = m_font.glyphFor(c).face; // -1: no face has it, drawn as "?"
@@ -153,6 +155,8 @@ std::vector<PlacedGlyph> TextShaper::layOut(std::string_view utf8)
                 continue;
             }
             for (std::size_t i = piece.start; i < piece.end; ++i) {
+                if (isControl(text[i]))
+                    continue; // drawn as nothing, with no advance, as elsewhere
                 PlacedGlyph step;
                 step.character = text[i];
                 step.source = i;
