@@ -43,7 +43,7 @@ protected:
 
 TEST_F(TextShaperTest, LatinGreekCyrillicAndCjkStayOneGlyphPerCharacter)
 {
-    for (const char* text : {"Asiakas", "Lainaus_2 (kopio)", "Жук", "Ελλάδα", "中文", "カタカナ", "한국어", "Café €5",
+    for (const char* text : {"Asiakas", "Lainaus_2 (kopio)", "Жук", "Ελλάδα", "Հայաստան", "中文", "カタカナ", "한국어", "Café €5",
                              "e\xCC\x81" /* e and a combining acute */}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TextShaper::needsShaping(text));

@@ -125,11 +125,13 @@ int Graphics::windowsCode(char32_t codePoint) const
     return found != m_unicodeToCode.end() ? found->second : -1;
 }
 
-GlyphId Graphics::glyphOf(char32_t codePoint)
+Graphics::FaceGlyph* Graphics::characterGlyph(char32_t codePoint)
 {
-    auto [it, inserted] = m_characterGlyphs.try_emplace(codePoint);
-    if (inserted && !faceGlyph(it->second = m_font.glyphFor(codePoint)).available)
-        it->second = {};
+    auto [it, inserted] = m_characterGlyphs.try_emplace(codePoint, nullptr);
+    if (inserted) {
+        FaceGlyph& glyph = faceGlyph(m_font.glyphFor(codePoint));
+        it->second = glyph.available ? &glyph : nullptr;
+    }
     return it->second;
 }
 
@@ -137,23 +139,24 @@ Graphics::FaceGlyph& Graphics::faceGlyph(GlyphId glyph)
 {
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(glyph.face)) << 32) | glyph.index;
     auto [it, inserted] = m_faceGlyphs.try_emplace(key);
-    if (inserted)
+    if (inserted) {
+        it->second.glyph = glyph;
         it->second.available = glyph.valid() && m_font.metrics(glyph, it->second.metrics);
+    }
     return it->second;
 }
 
-GLuint Graphics::faceGlyphList(GlyphId glyph, OutlineFont::Shape shape)
+GLuint Graphics::faceGlyphList(FaceGlyph& glyph, OutlineFont::Shape shape)
 {
-    FaceGlyph& built = faceGlyph(glyph);
-    if (!built.available)
+    if (!glyph.available)
         return 0;
-    GLuint& list = shape == OutlineFont::Shape::Solid ? built.list : built.frontList;
+    GLuint& list = shape == OutlineFont::Shape::Solid ? glyph.list : glyph.frontList;
     if (list == 0) {
         list = glGenLists(1);
-        if (!m_font.compileGlyph(glyph, list, built.metrics, shape)) {
+        if (!m_font.compileGlyph(glyph.glyph, list, glyph.metrics, shape)) {
             glDeleteLists(list, 1);
             list = 0;
-            built.available = false;
+            glyph.available = false;
         }
     }
     return list;
@@ -164,7 +167,8 @@ GLuint Graphics::glyphList(char32_t codePoint, OutlineFont::Shape shape)
     const GLuint base = shape == OutlineFont::Shape::Solid ? fontBase : frontFontBase;
     if (const int code = windowsCode(codePoint); code >= 0)
         return base + static_cast<GLuint>(code);
-    const GLuint list = faceGlyphList(glyphOf(codePoint), shape);
+    FaceGlyph* glyph = characterGlyph(codePoint);
+    const GLuint list = glyph ? faceGlyphList(*glyph, shape) : 0;
     return list != 0 ? list : base + '?';
 }
 
@@ -172,8 +176,8 @@ float Graphics::glyphAdvance(char32_t codePoint)
 {
     if (const int code = windowsCode(codePoint); code >= 0)
         return glyphMetrics[code].cellIncX;
-    const FaceGlyph& glyph = faceGlyph(glyphOf(codePoint));
-    return glyph.available ? glyph.metrics.cellIncX : glyphMetrics['?'].cellIncX;
+    const FaceGlyph* glyph = characterGlyph(codePoint);
+    return glyph && glyph->available ? glyph->metrics.cellIncX : glyphMetrics['?'].cellIncX;
 }
 
 Graphics::ShapedText& Graphics::shapedText(std::string_view text)
@@ -203,7 +207,8 @@ GLuint Graphics::shapedTextList(ShapedText& text, OutlineFont::Shape shape)
     // The glyphs' own lists first: no list can be built while another one is.
     m_lists.clear();
     for (const PlacedGlyph& glyph : text.glyphs)
-        m_lists.push_back(glyph.character != 0 ? glyphList(glyph.character, shape) : faceGlyphList(glyph.glyph, shape));
+        m_lists.push_back(glyph.character != 0 ? glyphList(glyph.character, shape)
+                                               : faceGlyphList(faceGlyph(glyph.glyph), shape));
 
     list = glGenLists(1);
     glNewList(list, GL_COMPILE);
@@ -288,13 +293,16 @@ void Graphics::drawString(std::string_view text)
         return;
     const OutlineFont::Shape shape = pixels < solidTextPixels ? OutlineFont::Shape::Front : OutlineFont::Shape::Solid;
     text = platform::cutAtCharacter(text, maxTextBytes);
+    // One glyph per character, unless a character shows that the text is shaped.
     GLuint shapedList = 0;
-    if (TextShaper::needsShaping(text)) {
-        shapedList = shapedTextList(shapedText(text), shape);
-    } else {
-        m_lists.clear();
-        for (std::size_t at = 0; at < text.size();)
-            m_lists.push_back(glyphList(platform::nextCodePoint(text, at), shape));
+    m_lists.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = platform::nextCodePoint(text, at);
+        if (TextShaper::isShapedCharacter(c)) {
+            shapedList = shapedTextList(shapedText(text), shape);
+            break;
+        }
+        m_lists.push_back(glyphList(c, shape));
     }
 
     glPushMatrix();
@@ -324,11 +332,13 @@ float Graphics::textWidth(std::string_view text)
     if (!m_font.isOpen())
         return 0.0f;
     text = platform::cutAtCharacter(text, maxTextBytes);
-    if (TextShaper::needsShaping(text))
-        return shapedText(text).width;
     float width = 0.0f;
-    for (std::size_t at = 0; at < text.size();)
-        width += glyphAdvance(measuredAs(platform::nextCodePoint(text, at)));
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = platform::nextCodePoint(text, at);
+        if (TextShaper::isShapedCharacter(c))
+            return shapedText(text).width;
+        width += glyphAdvance(measuredAs(c));
+    }
     return width;
 }
 

@@ -109,6 +109,7 @@ public:
 private:
     // A glyph of a face outside the Windows-1252 lists, its lists built the first time it is drawn.
     struct FaceGlyph {
+        GlyphId glyph;
         GLuint list = 0; // 0 until drawn
         GLuint frontList = 0;
         GlyphMetrics metrics;
@@ -126,11 +127,11 @@ private:
     // The display list that draws a code point in the shape.
     GLuint glyphList(char32_t codePoint, OutlineFont::Shape shape);
     float glyphAdvance(char32_t codePoint);
-    // The glyph of a code point without a Windows-1252 list; invalid when no face has it.
-    GlyphId glyphOf(char32_t codePoint);
+    // The glyph of a code point without a Windows-1252 list; null when no face has it.
+    FaceGlyph* characterGlyph(char32_t codePoint);
     FaceGlyph& faceGlyph(GlyphId glyph);
     // The glyph's list in the shape; 0 when it cannot be drawn.
-    GLuint faceGlyphList(GlyphId glyph, OutlineFont::Shape shape);
+    GLuint faceGlyphList(FaceGlyph& glyph, OutlineFont::Shape shape);
     // The Windows-1252 code of a code point with a list of its own, or -1.
     int windowsCode(char32_t codePoint) const;
     // The shaped text, laid out the first time it is met.
@@ -150,8 +151,9 @@ private:
     OutlineFont m_font;
     std::array<char32_t, 256> m_codeToUnicode{};
     std::unordered_map<char32_t, unsigned char> m_unicodeToCode; // beyond ASCII
-    std::unordered_map<char32_t, GlyphId> m_characterGlyphs; // beyond Windows-1252
-    std::unordered_map<std::uint64_t, FaceGlyph> m_faceGlyphs; // by face and glyph index
+    // By face and glyph index; the map keeps its entries in place, so they can be pointed at.
+    std::unordered_map<std::uint64_t, FaceGlyph> m_faceGlyphs;
+    std::unordered_map<char32_t, FaceGlyph*> m_characterGlyphs; // beyond Windows-1252
     TextShaper m_shaper{m_font};
     absl::flat_hash_map<std::string, ShapedText, platform::TextHash, platform::TextEqual> m_shapedTexts;
     std::vector<GLuint> m_lists; // reused by drawString

@@ -25,6 +25,8 @@ Kind kindOf(char32_t c)
     case HB_SCRIPT_LATIN:
     case HB_SCRIPT_GREEK:
     case HB_SCRIPT_CYRILLIC:
+    case HB_SCRIPT_ARMENIAN:
+    case HB_SCRIPT_GEORGIAN:
     case HB_SCRIPT_HAN:
     case HB_SCRIPT_HIRAGANA:
     case HB_SCRIPT_KATAKANA:
@@ -35,6 +37,13 @@ Kind kindOf(char32_t c)
     case HB_SCRIPT_UNKNOWN: return Kind::Neutral;
     default: return Kind::Shaped;
     }
+}
+
+// The Latin and Greek extensions and the CJK and Hangul blocks: no character there is shaped
+// or read right to left, which spares the look-ups for most names.
+bool plainBlock(char32_t c)
+{
+    return (c >= 0x1E00 && c < 0x2000) || (c >= 0x3000 && c < 0xA000) || (c >= 0xAC00 && c < 0xD800);
 }
 
 bool isControl(char32_t c)
@@ -59,13 +68,16 @@ TextShaper::~TextShaper()
     hb_buffer_destroy(m_buffer);
 }
 
+bool TextShaper::isShapedBeyondHebrewStart(char32_t c)
+{
+    return !plainBlock(c) && (kindOf(c) == Kind::Shaped || FRIBIDI_IS_RTL(fribidi_get_bidi_type(c)));
+}
+
 bool TextShaper::needsShaping(std::string_view utf8)
 {
-    for (std::size_t at = platform::asciiPrefixLength(utf8); at < utf8.size();) {
-        const char32_t c = platform::nextCodePoint(utf8, at);
-        if (c >= 0x80 && (kindOf(c) == Kind::Shaped || FRIBIDI_IS_RTL(fribidi_get_bidi_type(c))))
+    for (std::size_t at = platform::asciiPrefixLength(utf8); at < utf8.size();)
+        if (isShapedCharacter(platform::nextCodePoint(utf8, at)))
             return true;
-    }
     return false;
 }
 

@@ -1,7 +1,8 @@
 // Lays out a text for the extruded font in the order it reads on screen: FriBiDi orders the
 // runs of a right-to-left or mixed text, and HarfBuzz shapes the runs in joined and
 // right-to-left scripts (Arabic, Hebrew, Indic, ...) into glyphs of their face. Latin, Greek,
-// Cyrillic and CJK runs stay one glyph per character with the glyphs' own advances.
+// Cyrillic, Armenian, Georgian and CJK runs stay one glyph per character with the glyphs' own
+// advances.
 #pragma once
 
 #include <cstddef>
@@ -36,10 +37,14 @@ public:
     // Whether a UTF-8 text has a character that is shaped or read right to left. A text
     // without one is drawn character by character, left to right.
     static bool needsShaping(std::string_view utf8);
+    // Whether the character is one of those: none before the Hebrew block is, which keeps
+    // the check of most names to a comparison per character.
+    static bool isShapedCharacter(char32_t c) { return c >= 0x0590 && isShapedBeyondHebrewStart(c); }
     // The glyphs of a UTF-8 text, left to right on screen.
     std::vector<PlacedGlyph> layOut(std::string_view utf8);
 
 private:
+    static bool isShapedBeyondHebrewStart(char32_t c);
     struct Piece;
     void shape(const std::vector<char32_t>& text, const Piece& piece, std::vector<PlacedGlyph>& out);
 
