@@ -47,7 +47,21 @@ BENCHMARK_F(DrawFixture, TextWidth)(benchmark::State& state)
         benchmark::DoNotOptimize(graphics.textWidth("Asiakas<luokka> Äö 123"));
 }
 
-BENCHMARK_F(DrawFixture, DrawText)(benchmark::State& state)
+// A name beyond ASCII that is not shaped, and one that is (laid out once, then drawn from
+// its list): what the check for shaping and the cache of shaped texts cost per call.
+BENCHMARK_F(DrawFixture, TextWidthCyrillic)(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(graphics.textWidth("Читатель Äö 123"));
+}
+
+BENCHMARK_F(DrawFixture, TextWidthArabic)(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(graphics.textWidth("دکتر داروخانه (داروساز)"));
+}
+
+void drawTexts(benchmark::State& state, Graphics& graphics, const char* text)
 {
     glMatrixMode(GL_PROJECTION);
     glOrtho(-50, 50, -50, 50, -50, 50);
@@ -55,9 +69,19 @@ BENCHMARK_F(DrawFixture, DrawText)(benchmark::State& state)
     for (auto _ : state) {
         glLoadIdentity();
         glScalef(0.01f, 0.01f, 0.01f);
-        graphics.drawText("%s", "Asiakas<luokka>");
+        graphics.drawText("%s", text);
     }
     glFinish();
+}
+
+BENCHMARK_F(DrawFixture, DrawText)(benchmark::State& state)
+{
+    drawTexts(state, graphics, "Asiakas<luokka>");
+}
+
+BENCHMARK_F(DrawFixture, DrawTextArabic)(benchmark::State& state)
+{
+    drawTexts(state, graphics, "دکتر داروخانه (داروساز)");
 }
 
 } // namespace

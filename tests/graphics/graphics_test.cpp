@@ -261,18 +261,22 @@ TEST_F(GraphicsTest, TextsAreDrawnByTheirHeightOnScreen)
     // A text whose font unit is a few pixels high shows its glyphs' fronts only; under a pixel
     // it is not drawn; near, it is drawn whole, with backs and sides.
     const float unitAtOnePixel = beginPerspectiveFrame(*graphics);
-    auto polygons = [&](float pixels) {
-        glLoadIdentity();
-        glTranslatef(0, 0, -unitAtOnePixel / pixels);
-        return test::feedback([] { graphics->drawString("Order"); }).size();
-    };
-    const std::size_t whole = polygons(20.0f), fronts = polygons(5.0f), none = polygons(0.5f);
-    EXPECT_GT(fronts, 0u);
-    EXPECT_LT(fronts * 2, whole);
-    EXPECT_EQ(none, 0u);
-    graphics->fullDetail = true;
-    EXPECT_EQ(polygons(0.5f), whole);
-    graphics->fullDetail = false;
+    // Shaped texts (here Arabic) follow the same rule.
+    for (const char* text : {"Order", "بيمار"}) {
+        SCOPED_TRACE(text);
+        auto polygons = [&](float pixels) {
+            glLoadIdentity();
+            glTranslatef(0, 0, -unitAtOnePixel / pixels);
+            return test::feedback([&] { graphics->drawString(text); }).size();
+        };
+        const std::size_t whole = polygons(20.0f), fronts = polygons(5.0f), none = polygons(0.5f);
+        EXPECT_GT(fronts, 0u);
+        EXPECT_LT(fronts * 2, whole);
+        EXPECT_EQ(none, 0u);
+        graphics->fullDetail = true;
+        EXPECT_EQ(polygons(0.5f), whole);
+        graphics->fullDetail = false;
+    }
     gl->useObjectSpace(extent);
     graphics->beginFrame(); // an orthographic frame: the tests after this one draw whole
 }
@@ -408,6 +412,89 @@ TEST_F(GraphicsTest, LongTextIsCutAtACharacterBoundary)
         }).box();
         EXPECT_NEAR(box.max.x, expectedRight, pixel) << (formatted ? "drawText" : "drawString");
     }
+}
+
+TEST_F(GraphicsTest, RightToLeftNamesReadFromTheRightInJoinedForms)
+{
+    // Seen in feedback, a name draws what its letters' joined forms draw one after another from
+    // the left: for Arabic the presentation forms (initial, medial, final; a letter alone is its
+    // own form), for Hebrew the letters reversed. Unshaped it would draw the isolated letters
+    // from the left.
+    struct Case {
+        const char* text;
+        std::u32string leftToRight;
+        std::u32string unshaped;
+    };
+    const Case cases[] = {
+        {"بيمار", U"\u0631\uFE8E\uFEE4\uFEF4\uFE91", U"\u0628\u064A\u0645\u0627\u0631"},
+        {"מטופל", U"\u05DC\u05E4\u05D5\u05D8\u05DE", U"\u05DE\u05D8\u05D5\u05E4\u05DC"},
+    };
+    OutlineFont font;
+    ASSERT_TRUE(font.open(Graphics::fontPattern));
+    auto oneByOne = [&](const std::u32string& characters) {
+        return objectVertices([&] {
+            glPushMatrix();
+            glTranslatef(-2, 0, 0.125f); // where drawString stands the text, seen from -2
+            GlyphMetrics metrics;
+            for (char32_t c : characters)
+                EXPECT_TRUE(font.drawGlyph(c, metrics));
+            glPopMatrix();
+        });
+    };
+    auto same = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i].x - b[i].x) > 1e-4f || std::abs(a[i].y - b[i].y) > 1e-4f || std::abs(a[i].z - b[i].z) > 1e-4f)
+                return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto drawn = objectVertices([&] {
+            glPushMatrix();
+            glTranslatef(-2, 0, 0);
+            graphics->drawString(c.text);
+            glPopMatrix();
+        });
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_TRUE(same(drawn, oneByOne(c.leftToRight)));
+        EXPECT_FALSE(same(drawn, oneByOne(c.unshaped)));
+        // Measured as drawn, so that centred names stand centred.
+        float width = 0.0f;
+        for (char32_t letter : c.leftToRight) {
+            GlyphMetrics metrics;
+            ASSERT_TRUE(font.metrics(letter, metrics));
+            width += metrics.cellIncX;
+        }
+        EXPECT_NEAR(graphics->textWidth(c.text), width, 1e-5f);
+    }
+}
+
+TEST_F(GraphicsTest, OddShapedTextsDrawWithoutHarm)
+{
+    const std::string cases[] = {
+        "\u202E", "\u202Eabc", "\u202B(\u200F", "\u0651", "\xD8\xA8\xD8", std::string("\xD8\xA8\0\xD8\xB1", 5),
+        "ب\x01ر", "ب\U0010FFFDر", "\u2067ب\u2069x", "ب\u200Dـ\u200C",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        graphics->drawString(text);
+        const float width = graphics->textWidth(text);
+        EXPECT_TRUE(std::isfinite(width));
+        EXPECT_GE(width, 0.0f);
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, 1);
+    }
+    // A long name is cut at a character boundary before it is shaped: 400 bytes of beh keep 127.
+    std::string longName, kept;
+    for (int i = 0; i < 200; ++i)
+        longName += "ب";
+    for (int i = 0; i < 127; ++i)
+        kept += "ب";
+    EXPECT_FLOAT_EQ(graphics->textWidth(longName), graphics->textWidth(kept));
+    EXPECT_EQ(cover([&] { graphics->drawString(longName); }).lit, cover([&] { graphics->drawString(kept); }).lit);
 }
 
 TEST_F(GraphicsTest, GlyphsAreClosedSolidsWoundLikeTheScene)

@@ -98,11 +98,17 @@ void Graphics::release()
             glDeleteLists(*base, 256);
         *base = 0;
     }
-    for (auto& [codePoint, glyph] : m_extraGlyphs)
+    for (auto& [key, glyph] : m_faceGlyphs)
         for (GLuint list : {glyph.list, glyph.frontList})
             if (list != 0)
                 glDeleteLists(list, 1);
-    m_extraGlyphs.clear();
+    m_faceGlyphs.clear();
+    m_characterGlyphs.clear();
+    for (auto& [text, shaped] : m_shapedTexts)
+        for (GLuint list : {shaped.list, shaped.frontList})
+            if (list != 0)
+                glDeleteLists(list, 1);
+    m_shapedTexts.clear();
     m_font.close();
     cone.release();
     sphere.release();
@@ -119,42 +125,117 @@ int Graphics::windowsCode(char32_t codePoint) const
     return found != m_unicodeToCode.end() ? found->second : -1;
 }
 
-Graphics::ExtraGlyph& Graphics::extraGlyph(char32_t codePoint)
+Graphics::FaceGlyph* Graphics::characterGlyph(char32_t codePoint)
 {
-    auto [it, inserted] = m_extraGlyphs.try_emplace(codePoint);
-    if (inserted)
-        it->second.available = m_font.metrics(codePoint, it->second.metrics);
+    auto [it, inserted] = m_characterGlyphs.try_emplace(codePoint, nullptr);
+    if (inserted) {
+        FaceGlyph& glyph = faceGlyph(m_font.glyphFor(codePoint));
+        it->second = glyph.available ? &glyph : nullptr;
+    }
     return it->second;
+}
+
+Graphics::FaceGlyph& Graphics::faceGlyph(GlyphId glyph)
+{
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(glyph.face)) << 32) | glyph.index;
+    auto [it, inserted] = m_faceGlyphs.try_emplace(key);
+    if (inserted) {
+        it->second.glyph = glyph;
+        it->second.available = glyph.valid() && m_font.metrics(glyph, it->second.metrics);
+    }
+    return it->second;
+}
+
+GLuint Graphics::faceGlyphList(FaceGlyph& glyph, OutlineFont::Shape shape)
+{
+    if (!glyph.available)
+        return 0;
+    GLuint& list = shape == OutlineFont::Shape::Solid ? glyph.list : glyph.frontList;
+    if (list == 0) {
+        list = glGenLists(1);
+        if (!m_font.compileGlyph(glyph.glyph, list, glyph.metrics, shape)) {
+            glDeleteLists(list, 1);
+            list = 0;
+            glyph.available = false;
+        }
+    }
+    return list;
 }
 
 GLuint Graphics::glyphList(char32_t codePoint, OutlineFont::Shape shape)
 {
-    const bool solid = shape == OutlineFont::Shape::Solid;
-    const GLuint base = solid ? fontBase : frontFontBase;
+    const GLuint base = shape == OutlineFont::Shape::Solid ? fontBase : frontFontBase;
     if (const int code = windowsCode(codePoint); code >= 0)
         return base + static_cast<GLuint>(code);
-    ExtraGlyph& glyph = extraGlyph(codePoint);
-    if (!glyph.available)
-        return base + '?';
-    GLuint& list = solid ? glyph.list : glyph.frontList;
-    if (list == 0) {
-        list = glGenLists(1);
-        if (!m_font.compileGlyph(codePoint, list, glyph.metrics, shape)) {
-            glDeleteLists(list, 1);
-            list = 0;
-            glyph.available = false;
-            return base + '?';
-        }
-    }
-    return list;
+    FaceGlyph* glyph = characterGlyph(codePoint);
+    const GLuint list = glyph ? faceGlyphList(*glyph, shape) : 0;
+    return list != 0 ? list : base + '?';
 }
 
 float Graphics::glyphAdvance(char32_t codePoint)
 {
     if (const int code = windowsCode(codePoint); code >= 0)
         return glyphMetrics[code].cellIncX;
-    const ExtraGlyph& glyph = extraGlyph(codePoint);
-    return glyph.available ? glyph.metrics.cellIncX : glyphMetrics['?'].cellIncX;
+    const FaceGlyph* glyph = characterGlyph(codePoint);
+    return glyph && glyph->available ? glyph->metrics.cellIncX : glyphMetrics['?'].cellIncX;
+}
+
+Graphics::ShapedText& Graphics::shapedText(std::string_view text)
+{
+    if (auto found = m_shapedTexts.find(text); found != m_shapedTexts.end())
+        return found->second;
+    // Formatted texts could add new ones without end; a model's names are far fewer.
+    if (m_shapedTexts.size() >= maxShapedTexts) {
+        for (auto& [key, shaped] : m_shapedTexts)
+            for (GLuint list : {shaped.list, shaped.frontList})
+                if (list != 0)
+                    glDeleteLists(list, 1);
+        m_shapedTexts.clear();
+    }
+    ShapedText shaped;
+    shaped.glyphs = m_shaper.layOut(text);
+    for (const PlacedGlyph& glyph : shaped.glyphs)
+        shaped.width += glyph.character != 0 ? glyphAdvance(measuredAs(glyph.character)) : glyph.xAdvance;
+    return m_shapedTexts.emplace(std::string(text), std::move(shaped)).first->second;
+}
+
+GLuint Graphics::shapedTextList(ShapedText& text, OutlineFont::Shape shape)
+{
+    GLuint& list = shape == OutlineFont::Shape::Solid ? text.list : text.frontList;
+    if (list != 0)
+        return list;
+    // The glyphs' own lists first: no list can be built while another one is.
+    m_lists.clear();
+    for (const PlacedGlyph& glyph : text.glyphs)
+        m_lists.push_back(glyph.character != 0 ? glyphList(glyph.character, shape)
+                                               : faceGlyphList(faceGlyph(glyph.glyph), shape));
+
+    list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    // A glyph's list moves the pen by the glyph's own advance; the shaper's offsets and
+    // advances are what is left over, gathered into one move before each glyph.
+    float x = 0.0f, y = 0.0f;
+    for (std::size_t i = 0; i < text.glyphs.size(); ++i) {
+        const PlacedGlyph& glyph = text.glyphs[i];
+        float ownAdvance = 0.0f;
+        if (glyph.character == 0) {
+            x += glyph.xOffset;
+            y += glyph.yOffset;
+            if (m_lists[i] != 0)
+                ownAdvance = faceGlyph(glyph.glyph).metrics.cellIncX;
+        }
+        if (x != 0.0f || y != 0.0f)
+            glTranslatef(x, y, 0.0f);
+        x = y = 0.0f;
+        if (m_lists[i] != 0)
+            glCallList(m_lists[i]);
+        if (glyph.character == 0) {
+            x = glyph.xAdvance - ownAdvance - glyph.xOffset;
+            y = glyph.yAdvance - glyph.yOffset;
+        }
+    }
+    glEndList();
+    return list;
 }
 
 void Graphics::drawText(const char* format, ...)
@@ -212,17 +293,29 @@ void Graphics::drawString(std::string_view text)
         return;
     const OutlineFont::Shape shape = pixels < solidTextPixels ? OutlineFont::Shape::Front : OutlineFont::Shape::Solid;
     text = platform::cutAtCharacter(text, maxTextBytes);
+    // One glyph per character, unless a character shows that the text is shaped.
+    GLuint shapedList = 0;
     m_lists.clear();
-    for (std::size_t at = 0; at < text.size();)
-        m_lists.push_back(glyphList(platform::nextCodePoint(text, at), shape));
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = platform::nextCodePoint(text, at);
+        if (TextShaper::isShapedCharacter(c)) {
+            shapedList = shapedTextList(shapedText(text), shape);
+            break;
+        }
+        m_lists.push_back(glyphList(c, shape));
+    }
 
     glPushMatrix();
     glColor4f(color.r, color.g, color.b, alpha);
     glTranslatef(0.0f, 0.0f, 0.125f); // in front of a panel drawn at z = 0
     glPushAttrib(GL_LIST_BIT);
     glDisable(GL_LIGHTING);
-    glListBase(0);
-    glCallLists(static_cast<GLsizei>(m_lists.size()), GL_UNSIGNED_INT, m_lists.data());
+    if (shapedList != 0) {
+        glCallList(shapedList);
+    } else {
+        glListBase(0);
+        glCallLists(static_cast<GLsizei>(m_lists.size()), GL_UNSIGNED_INT, m_lists.data());
+    }
     glPopAttrib();
     glFrontFace(GL_CW);
     glEnable(GL_LIGHTING);
@@ -240,8 +333,12 @@ float Graphics::textWidth(std::string_view text)
         return 0.0f;
     text = platform::cutAtCharacter(text, maxTextBytes);
     float width = 0.0f;
-    for (std::size_t at = 0; at < text.size();)
-        width += glyphAdvance(measuredAs(platform::nextCodePoint(text, at)));
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = platform::nextCodePoint(text, at);
+        if (TextShaper::isShapedCharacter(c))
+            return shapedText(text).width;
+        width += glyphAdvance(measuredAs(c));
+    }
     return width;
 }
 

@@ -4,7 +4,10 @@
 
 #include <GL/gl.h>
 
+#include <absl/container/flat_hash_map.h>
+
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,7 +15,9 @@
 
 #include "graphics/extrusion.h"
 #include "graphics/outlinefont.h"
+#include "graphics/textshaper.h"
 #include "graphics/vector3.h"
+#include "platform/texthash.h"
 
 namespace talmo {
 
@@ -21,6 +26,8 @@ public:
     // The longest text drawText draws, in bytes; a longer one is cut at a character boundary.
     static constexpr std::size_t maxTextBytes = 255;
     static constexpr const char* fontPattern = "Arial:bold";
+    // The most shaped texts kept laid out at once.
+    static constexpr std::size_t maxShapedTexts = 4096;
 
     Extrusion cone;
     Extrusion sphere;
@@ -65,9 +72,11 @@ public:
     // Formats printf-style and draws the UTF-8 text as extruded glyphs at the current origin.
     // Texts from a model are passed as arguments ("%s"), never as the format.
     void drawText(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Draws a UTF-8 text as it stands (cut to maxTextBytes).
+    // Draws a UTF-8 text as it stands (cut to maxTextBytes). A text in a joined or
+    // right-to-left script is shaped and drawn in the order it reads on screen.
     void drawString(std::string_view text);
-    // The sum of the advances of the characters of a UTF-8 text, in font units.
+    // The sum of the advances of the characters of a UTF-8 text (of the shaped glyphs where
+    // it is shaped), in font units.
     float textWidth(const char* text);
     float textWidth(std::string_view text);
     // Moves the origin left by half the width, so that the text drawn next is centred.
@@ -98,21 +107,36 @@ public:
     void endHighlight();
 
 private:
-    // A glyph outside the Windows-1252 lists, built the first time it is needed.
-    struct ExtraGlyph {
+    // A glyph of a face outside the Windows-1252 lists, its lists built the first time it is drawn.
+    struct FaceGlyph {
+        GlyphId glyph;
         GLuint list = 0; // 0 until drawn
         GLuint frontList = 0;
         GlyphMetrics metrics;
-        bool available = false; // some face has the character
+        bool available = false; // the glyph loads
+    };
+    // A shaped text: its glyphs left to right, its width, and a list per shape that draws it.
+    struct ShapedText {
+        std::vector<PlacedGlyph> glyphs;
+        float width = 0.0f;
+        GLuint list = 0; // 0 until drawn
+        GLuint frontList = 0;
     };
 
     void buildFont();
     // The display list that draws a code point in the shape.
     GLuint glyphList(char32_t codePoint, OutlineFont::Shape shape);
     float glyphAdvance(char32_t codePoint);
-    ExtraGlyph& extraGlyph(char32_t codePoint);
+    // The glyph of a code point without a Windows-1252 list; null when no face has it.
+    FaceGlyph* characterGlyph(char32_t codePoint);
+    FaceGlyph& faceGlyph(GlyphId glyph);
+    // The glyph's list in the shape; 0 when it cannot be drawn.
+    GLuint faceGlyphList(FaceGlyph& glyph, OutlineFont::Shape shape);
     // The Windows-1252 code of a code point with a list of its own, or -1.
     int windowsCode(char32_t codePoint) const;
+    // The shaped text, laid out the first time it is met.
+    ShapedText& shapedText(std::string_view text);
+    GLuint shapedTextList(ShapedText& text, OutlineFont::Shape shape);
     void drawPanelButton(float size, Vector3 position);
     // The sphere list to draw a sphere of this diameter with under the current matrices:
     // the coarse one when it is less than four pixels across, where the two look the same;
@@ -127,7 +151,11 @@ private:
     OutlineFont m_font;
     std::array<char32_t, 256> m_codeToUnicode{};
     std::unordered_map<char32_t, unsigned char> m_unicodeToCode; // beyond ASCII
-    std::unordered_map<char32_t, ExtraGlyph> m_extraGlyphs;
+    // By face and glyph index; the map keeps its entries in place, so they can be pointed at.
+    std::unordered_map<std::uint64_t, FaceGlyph> m_faceGlyphs;
+    std::unordered_map<char32_t, FaceGlyph*> m_characterGlyphs; // beyond Windows-1252
+    TextShaper m_shaper{m_font};
+    absl::flat_hash_map<std::string, ShapedText, platform::TextHash, platform::TextEqual> m_shapedTexts;
     std::vector<GLuint> m_lists; // reused by drawString
     float m_projectionY = 0.0f;  // the frame's projection[5], 0 before the first frame
     float m_halfViewportHeight = 0.0f;

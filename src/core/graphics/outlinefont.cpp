@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -16,8 +18,11 @@ namespace talmo {
 
 struct OutlineFont::Face {
     FT_Face face = nullptr;
+    hb_font_t* shaping = nullptr; // made on the first text that needs shaping
     ~Face()
     {
+        if (shaping)
+            hb_font_destroy(shaping); // releases its reference to the FreeType face
         if (face)
             FT_Done_Face(face);
     }
@@ -155,8 +160,9 @@ OutlineFont::~OutlineFont()
 void OutlineFont::close()
 {
     m_fallbacks.clear();
+    m_faceNumbers.clear();
     m_faces.clear();
-    m_mainFace = nullptr;
+    m_open = false;
     if (m_library)
         FT_Done_FreeType(m_library);
     m_library = nullptr;
@@ -165,17 +171,24 @@ void OutlineFont::close()
     m_config = nullptr;
 }
 
-OutlineFont::Face* OutlineFont::openFace(const std::string& file, int index)
+OutlineFont::Face* OutlineFont::face(int number) const
+{
+    return number >= 0 && static_cast<std::size_t>(number) < m_faces.size() ? m_faces[number].get() : nullptr;
+}
+
+int OutlineFont::openFace(const std::string& file, int index)
 {
     const std::string key = file + "#" + std::to_string(index);
-    if (auto found = m_faces.find(key); found != m_faces.end())
-        return found->second.get();
-    auto face = std::make_unique<Face>();
-    if (FT_New_Face(m_library, file.c_str(), index, &face->face) != 0 || !FT_IS_SCALABLE(face->face)) {
-        m_faces.emplace(key, nullptr);
-        return nullptr;
+    if (auto found = m_faceNumbers.find(key); found != m_faceNumbers.end())
+        return found->second;
+    auto opened = std::make_unique<Face>();
+    int number = -1;
+    if (FT_New_Face(m_library, file.c_str(), index, &opened->face) == 0 && FT_IS_SCALABLE(opened->face)) {
+        number = static_cast<int>(m_faces.size());
+        m_faces.push_back(std::move(opened));
     }
-    return m_faces.emplace(key, std::move(face)).first->second.get();
+    m_faceNumbers.emplace(key, number);
+    return number;
 }
 
 bool OutlineFont::open(const std::string& pattern, FcConfig* config)
@@ -194,15 +207,16 @@ bool OutlineFont::open(const std::string& pattern, FcConfig* config)
 
     if (!m_config)
         return false;
-    m_mainFace = matchFace(std::nullopt);
-    return m_mainFace != nullptr;
+    // The main face is the first one opened: number 0.
+    m_open = matchFace(std::nullopt) == 0;
+    return m_open;
 }
 
-OutlineFont::Face* OutlineFont::matchFace(std::optional<char32_t> needed)
+int OutlineFont::matchFace(std::optional<char32_t> needed)
 {
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(m_pattern.c_str()));
     if (!query)
-        return nullptr;
+        return -1;
     if (needed) {
         FcCharSet* characters = FcCharSetCreate();
         FcCharSetAddChar(characters, *needed);
@@ -215,28 +229,32 @@ OutlineFont::Face* OutlineFont::matchFace(std::optional<char32_t> needed)
     FcPattern* match = FcFontMatch(m_config, query, &result);
     FcPatternDestroy(query);
     if (!match)
-        return nullptr;
-    Face* face = nullptr;
+        return -1;
+    int number = -1;
     FcChar8* file = nullptr;
     int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        face = openFace(reinterpret_cast<const char*>(file), index);
+        number = openFace(reinterpret_cast<const char*>(file), index);
     }
     FcPatternDestroy(match);
-    return face;
+    return number;
 }
 
-OutlineFont::Face* OutlineFont::faceFor(char32_t codePoint, unsigned& glyphIndex)
+unsigned OutlineFont::glyphIndex(int number, char32_t codePoint) const
 {
-    glyphIndex = 0;
-    if (!m_mainFace)
-        return nullptr;
-    glyphIndex = FT_Get_Char_Index(m_mainFace->face, codePoint);
-    if (glyphIndex != 0)
-        return m_mainFace;
+    const Face* f = face(number);
+    return f ? FT_Get_Char_Index(f->face, codePoint) : 0;
+}
 
-    Face* fallback = nullptr;
+GlyphId OutlineFont::glyphFor(char32_t codePoint)
+{
+    if (!m_open)
+        return {};
+    if (const unsigned index = glyphIndex(0, codePoint); index != 0)
+        return {0, index};
+
+    int fallback = -1;
     if (auto known = m_fallbacks.find(codePoint); known != m_fallbacks.end()) {
         fallback = known->second;
     } else {
@@ -244,49 +262,67 @@ OutlineFont::Face* OutlineFont::faceFor(char32_t codePoint, unsigned& glyphIndex
         fallback = matchFace(codePoint);
         m_fallbacks.emplace(codePoint, fallback);
     }
-    if (!fallback)
-        return nullptr;
-    glyphIndex = FT_Get_Char_Index(fallback->face, codePoint);
-    return glyphIndex != 0 ? fallback : nullptr;
+    const unsigned index = glyphIndex(fallback, codePoint);
+    return index != 0 ? GlyphId{fallback, index} : GlyphId{};
 }
 
-bool OutlineFont::metrics(char32_t codePoint, GlyphMetrics& metrics)
+hb_font_t* OutlineFont::shapingFont(int number)
 {
-    unsigned glyphIndex = 0;
-    Face* face = faceFor(codePoint, glyphIndex);
-    if (!face || FT_Load_Glyph(face->face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+    Face* f = face(number);
+    if (!f)
+        return nullptr;
+    if (!f->shaping) {
+        hb_face_t* shapingFace = hb_ft_face_create_referenced(f->face);
+        f->shaping = hb_font_create(shapingFace);
+        hb_face_destroy(shapingFace);
+        // Positions in font units, as the outlines are read.
+        const int upem = static_cast<int>(f->face->units_per_EM);
+        hb_font_set_scale(f->shaping, upem, upem);
+    }
+    return f->shaping;
+}
+
+int OutlineFont::unitsPerEm(int number) const
+{
+    const Face* f = face(number);
+    return f && f->face->units_per_EM > 0 ? f->face->units_per_EM : 1;
+}
+
+bool OutlineFont::metrics(GlyphId glyph, GlyphMetrics& metrics)
+{
+    Face* f = face(glyph.face);
+    if (!f || FT_Load_Glyph(f->face, glyph.index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
         return false;
-    const float scale = 1.0f / static_cast<float>(face->face->units_per_EM);
-    const FT_Glyph_Metrics& m = face->face->glyph->metrics;
+    const float scale = 1.0f / static_cast<float>(f->face->units_per_EM);
+    const FT_Glyph_Metrics& m = f->face->glyph->metrics;
     metrics.blackBoxX = static_cast<float>(m.width) * scale;
     metrics.blackBoxY = static_cast<float>(m.height) * scale;
     metrics.originX = static_cast<float>(m.horiBearingX) * scale;
     metrics.originY = static_cast<float>(m.horiBearingY) * scale;
-    metrics.cellIncX = static_cast<float>(face->face->glyph->advance.x) * scale;
+    metrics.cellIncX = static_cast<float>(f->face->glyph->advance.x) * scale;
     metrics.cellIncY = 0.0f;
     return true;
 }
 
-bool OutlineFont::compileGlyph(char32_t codePoint, GLuint list, GlyphMetrics& glyphMetrics, Shape shape)
+bool OutlineFont::compileGlyph(GlyphId glyph, GLuint list, GlyphMetrics& glyphMetrics, Shape shape)
 {
     glNewList(list, GL_COMPILE);
-    const bool drawn = drawGlyph(codePoint, glyphMetrics, shape);
+    const bool drawn = drawGlyph(glyph, glyphMetrics, shape);
     glEndList();
     return drawn;
 }
 
-bool OutlineFont::drawGlyph(char32_t codePoint, GlyphMetrics& glyphMetrics, Shape shape)
+bool OutlineFont::drawGlyph(GlyphId glyph, GlyphMetrics& glyphMetrics, Shape shape)
 {
-    if (!metrics(codePoint, glyphMetrics)) // loads the glyph, unscaled
+    if (!metrics(glyph, glyphMetrics)) // loads the glyph, unscaled
         return false;
-    unsigned glyphIndex = 0;
-    Face* face = faceFor(codePoint, glyphIndex);
-    FT_GlyphSlot slot = face->face->glyph;
+    const Face* loaded = face(glyph.face);
+    FT_GlyphSlot slot = loaded->face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
 
     Contours contours;
-    contours.scale = 1.0 / face->face->units_per_EM;
+    contours.scale = 1.0 / loaded->face->units_per_EM;
     FT_Outline_Funcs funcs{};
     funcs.move_to = moveTo;
     funcs.line_to = lineTo;
