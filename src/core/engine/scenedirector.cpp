@@ -95,11 +95,14 @@ bool SceneDirector::show(ObjectInstance* instance)
     if (!instance)
         return false;
     bool shown = settle() && openAbove(instance);
-    // As a right click on the middle of a diagram's plane leaves it: no button under the
-    // pointer, the pick point in the middle.
+    // As a right click on the diagram's name in its title bar leaves it: no button under the
+    // pointer, the pick point in the middle of the bar. The flight then keeps the diagram in
+    // view with the element it hangs from above it.
     if (auto* diagram = dynamic_cast<IUODiagram*>(instance->owner)) {
         instance->closeHover = instance->minimiseHover = instance->maximiseHover = false;
-        diagram->pickPoint = instance->position;
+        const float s = instance->scale;
+        diagram->pickPoint = instance->position + Vector3(0, IUODiagram::halfSize * s, 0).rotatedBy(instance->rotation) +
+                             Vector3(0, 2 * s, 0);
     }
     m_scene.OpenObjectMenu(instance, false);
     m_scene.OnShow();
