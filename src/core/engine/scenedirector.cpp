@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/sceneengine.h"
+#include "graphics/graphics.h"
 #include "graphics/scenegl.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
@@ -141,8 +142,15 @@ void SceneDirector::diagramBounds(const ObjectInstance* diagram, Vector3& low, V
     for (const float x : {-half, half})
         for (const float y : {-half, half})
             include(diagram->position + Vector3(x, y, 0).rotatedBy(diagram->rotation) * s);
-    // The title bar stands upright above the plane's top edge, 4 high.
-    include(diagram->position + Vector3(0, half, 0).rotatedBy(diagram->rotation) * s + Vector3(0, 4 * s, 0));
+    // The title bar stands upright above the plane's top edge, 4 high. A long name runs past
+    // it: its letters, 4 units to the font unit, start 21 left of the middle.
+    const Vector3 topEdge = diagram->position + Vector3(0, half, 0).rotatedBy(diagram->rotation) * s;
+    include(topEdge + Vector3(0, 4 * s, 0));
+    const auto* drawn = dynamic_cast<const IUODiagram*>(diagram->owner);
+    if (drawn && drawn->graphics() && drawn->name()) {
+        const float titleEnd = -21.0f + 4.0f * drawn->titleScale() * drawn->graphics()->textWidth(drawn->name());
+        include(topEdge + Vector3(titleEnd * s, 4 * s, 0));
+    }
 
     // Elements and their members may stand beyond the plane; their labels reach about twice
     // their extent to either side.

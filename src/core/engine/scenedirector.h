@@ -39,7 +39,7 @@ public:
     // front of the camera; settles. False when it could not be opened or maximised.
     bool maximise(ObjectInstance* diagram);
     // Puts the camera in front of a maximised diagram where it stands now, at the maximise
-    // distance or farther back when its plane, title, elements and lifelines would not fit a view of
+    // distance or farther back when its plane, name, elements and lifelines would not fit a view of
     // the given aspect (width / height). Passes a frame there, so that the next one shows the
     // members folded or unfolded for the new distance.
     void frameDiagram(const ObjectInstance* diagram, float aspect);
