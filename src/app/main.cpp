@@ -66,7 +66,7 @@ int report(const talmo::CommandLine& commandLine)
     return written ? 0 : 1;
 }
 
-// --snapshot: runs talmo-snapshot, which sits beside this program, with the same arguments.
+// --snapshot and --export-diagrams: runs talmo-snapshot, which sits beside this program, with the same arguments.
 int snapshot(char* argv[])
 {
     char self[PATH_MAX];
@@ -104,6 +104,7 @@ int main(int argc, char* argv[])
             talmo::platform::setLogDirectory(commandLine.logDir);
         return report(commandLine);
     case CommandLine::Mode::Snapshot:
+    case CommandLine::Mode::ExportDiagrams:
         return snapshot(argv);
     case CommandLine::Mode::View:
         break;

@@ -1,21 +1,28 @@
-// talmo-snapshot: renders a model as the viewer's window shows it after opening, in an
-// OSMesa context with no display server, and writes the picture as a PNG. `talmo --snapshot`
-// runs this program. It is a program of its own because the GL calls must reach OSMesa
-// here and the window system's GL in the viewer.
+// talmo-snapshot: renders a model as the viewer's window shows it after opening (or after
+// flying to a named diagram or element), or every diagram of it as its maximise button shows
+// it, in an OSMesa context with no display server, and writes the pictures as PNGs.
+// `talmo --snapshot` and `talmo --export-diagrams` run this program. It is a program of its
+// own because the GL calls must reach OSMesa here and the window system's GL in the viewer.
 #include <GL/osmesa.h>
 
-#include <QImage>
-#include <QString>
-
 #include <cstdio>
+#include <filesystem>
+#include <future>
+#include <system_error>
 #include <vector>
 
+#include "engine/diagramexport.h"
 #include "engine/modelloader.h"
+#include "engine/scenedirector.h"
 #include "engine/sceneengine.h"
 #include "iteapp/commandline.h"
 #include "platform/logdirectory.h"
+#include "pngfile.h"
+#include "uml/iuobject.h"
 
 namespace {
+
+using talmo::CommandLine;
 
 int fail(const std::string& text)
 {
@@ -23,18 +30,107 @@ int fail(const std::string& text)
     return 1;
 }
 
+// The frame just rendered.
+talmo::tools::RgbPicture renderedPicture(const std::vector<unsigned char>& buffer, int width, int height)
+{
+    glFinish();
+    return talmo::tools::fromGlRgba(buffer.data(), width, height);
+}
+
+// The pointer away from the view, so that nothing in the picture is highlighted as hovered.
+void movePointerAway(talmo::SceneEngine& scene)
+{
+    scene.mouseMove(-1000000, -1000000, {});
+}
+
+int snapshot(const CommandLine& commandLine, talmo::SceneEngine& scene, const std::vector<unsigned char>& buffer)
+{
+    const float interval = static_cast<float>(talmo::SceneEngine::frameIntervalMs) / 1000.0f;
+    if (!commandLine.showName.empty()) {
+        talmo::IUObject* shown = talmo::SceneDirector::findShown(scene.space(), commandLine.showName.c_str());
+        if (!shown)
+            return fail(commandLine.file + ": no diagram or element named \"" + commandLine.showName + "\" is shown");
+        movePointerAway(scene);
+        // The flight is the show command's, not a user's: the action log is left out.
+        scene.space().log = nullptr;
+        talmo::SceneDirector director(scene);
+        if (!director.show(talmo::SceneDirector::reachableInstance(shown)))
+            std::fprintf(stderr, "talmo: %s: \"%s\" could not be opened all the way; the picture shows where the flight ended\n",
+                         commandLine.file.c_str(), commandLine.showName.c_str());
+    }
+    scene.RenderScene(interval);
+    const std::string error =
+        talmo::tools::writePng(commandLine.snapshotFile, renderedPicture(buffer, commandLine.width, commandLine.height));
+    if (!error.empty())
+        return fail(commandLine.snapshotFile + ": cannot write the picture (" + error + ")");
+    return 0;
+}
+
+int exportDiagrams(const CommandLine& commandLine, talmo::SceneEngine& scene, const std::vector<unsigned char>& buffer)
+{
+    const std::filesystem::path folder = commandLine.exportDir;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return fail(commandLine.exportDir + ": cannot make the folder (" + error.message() + ")");
+    movePointerAway(scene);
+    // The presses on the buttons are the export's, not a user's: the action log is left out.
+    scene.space().log = nullptr;
+    talmo::DiagramExport pictures(scene);
+    for (const talmo::IUObject* diagram : pictures.unshown())
+        std::fprintf(stderr, "talmo: %s: the diagram \"%s\" is not shown in the space; it has no picture\n",
+                     commandLine.file.c_str(), diagram->name() ? diagram->name() : "");
+    if (pictures.pictures().empty() && pictures.unshown().empty())
+        std::fprintf(stderr, "talmo: %s: the model has no class, use case or sequence diagram\n", commandLine.file.c_str());
+
+    const float interval = static_cast<float>(talmo::SceneEngine::frameIntervalMs) / 1000.0f;
+    const float aspect = static_cast<float>(commandLine.width) / static_cast<float>(commandLine.height);
+    // Each picture is written while the next one is staged and drawn; the files are named in
+    // their order, each once it is complete.
+    std::future<std::string> writing;
+    std::string writingFile;
+    auto written = [&]() {
+        if (!writing.valid())
+            return true;
+        const std::string error = writing.get();
+        if (!error.empty()) {
+            fail(writingFile + ": cannot write the picture (" + error + ")");
+            return false;
+        }
+        std::printf("%s\n", writingFile.c_str());
+        std::fflush(stdout);
+        return true;
+    };
+    for (const talmo::DiagramExport::Picture& picture : pictures.pictures()) {
+        const std::string file = (folder / picture.fileName).string();
+        const bool maximised = pictures.stage(picture, aspect);
+        scene.RenderScene(interval);
+        talmo::tools::RgbPicture rendered = renderedPicture(buffer, commandLine.width, commandLine.height);
+        if (!written())
+            return 1;
+        if (!maximised)
+            std::fprintf(stderr, "talmo: %s: the diagram could not be opened and maximised; it is shown where it stands\n",
+                         file.c_str());
+        writingFile = file;
+        writing = std::async(std::launch::async, [file, rendered = std::move(rendered)] {
+            return talmo::tools::writePng(file, rendered);
+        });
+    }
+    return written() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    using talmo::CommandLine;
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     if (!commandLine.error.empty()) {
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
         return 2;
     }
-    if (commandLine.mode != CommandLine::Mode::Snapshot)
-        return fail("talmo-snapshot is run as: talmo --snapshot OUT.png FILE [--size WxH] [--frames N]");
+    if (commandLine.mode != CommandLine::Mode::Snapshot && commandLine.mode != CommandLine::Mode::ExportDiagrams)
+        return fail("talmo-snapshot is run as: talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME]\n"
+                    "       or: talmo --export-diagrams DIR FILE [--size WxH]");
     if (!commandLine.logDir.empty())
         talmo::platform::setLogDirectory(commandLine.logDir);
 
@@ -64,12 +160,8 @@ int main(int argc, char* argv[])
             const float interval = static_cast<float>(talmo::SceneEngine::frameIntervalMs) / 1000.0f;
             for (int frame = 1; frame < commandLine.frames; ++frame)
                 scene.PassScene(interval);
-            scene.RenderScene(interval);
-            glFinish();
-            // The rows come bottom up; the window shows colours only, not the alpha left in the buffer.
-            const QImage image(buffer.data(), width, height, width * 4, QImage::Format_RGBX8888);
-            if (!image.mirrored().save(QString::fromLocal8Bit(commandLine.snapshotFile.c_str()), "PNG"))
-                status = fail(commandLine.snapshotFile + ": cannot write the picture");
+            status = commandLine.mode == CommandLine::Mode::ExportDiagrams ? exportDiagrams(commandLine, scene, buffer)
+                                                                           : snapshot(commandLine, scene, buffer);
         }
         scene.ReleaseScene();
     }

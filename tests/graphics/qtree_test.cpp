@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "graphics/space.h"
 #include "support/testobjects.h"
 
@@ -119,6 +123,54 @@ TEST_F(QTreeTest, GathersVisibleInstancesNearTheEye)
     space.viewAndPick({0, 0, 1}, 2);
     EXPECT_TRUE(space.drawList().empty());
     EXPECT_EQ(spaceTree.root().children[2], nullptr);
+}
+
+// A model wider than the root (a long row of diagrams) grows the root: an instance however far
+// away is gathered when the eye comes near it, and the nearer ones still are.
+TEST_F(QTreeTest, TheRootGrowsToHoldFarInstances)
+{
+    Space space;
+    QTree& spaceTree = space.tree();
+    ObjectInstance* home = instanceAt({-1, 0, -1}, 50);
+    ObjectInstance* sameCell = instanceAt({-2, 0, -2}, 50);
+    spaceTree.insert(home);
+    spaceTree.insert(sameCell);
+    for (const Vector3& far : {Vector3(3000, 0, 0), Vector3(-13900, 0, 0), Vector3(0, 0, 9000),
+                               Vector3(-2600, 0, -2600)}) {
+        SCOPED_TRACE(far.x + far.z);
+        ObjectInstance* instance = instanceAt(far, 50);
+        spaceTree.insert(instance);
+        EXPECT_GE(spaceTree.root().size * 0.5f, std::max(std::abs(far.x), std::abs(far.z)));
+        for (ObjectInstance* eyeOn : {instance, home}) {
+            instance->distance = home->distance = -1;
+            spaceTree.collectVisible(eyeOn->position + Vector3(0, 0, 70));
+            EXPECT_FLOAT_EQ(eyeOn->distance, 70);
+        }
+    }
+    // Filed anew, the two that share a cell keep their order.
+    const QTreeNode* cell = cellOf(spaceTree.root(), home);
+    ASSERT_EQ(cell, cellOf(spaceTree.root(), sameCell));
+    EXPECT_EQ(cell->instances, (std::vector<ObjectInstance*>{home, sameCell}));
+    EXPECT_FLOAT_EQ(cell->size, 78.125f);
+
+    spaceTree.clear();
+    EXPECT_FLOAT_EQ(spaceTree.root().size, QTree::rootSize);
+}
+
+// Instances moved after they were filed are gathered where they stand once filed anew.
+TEST_F(QTreeTest, RefileFollowsMovedInstances)
+{
+    Space space;
+    QTree& spaceTree = space.tree();
+    ObjectInstance* moved = instanceAt({0, 0, 0}, 50);
+    spaceTree.insert(moved);
+    moved->position = {-1900, 0, 0};
+    moved->distance = -1;
+    spaceTree.collectVisible({-1900, 0, 70});
+    EXPECT_EQ(moved->distance, -1); // still filed at the origin, out of reach
+    spaceTree.refile();
+    spaceTree.collectVisible({-1900, 0, 70});
+    EXPECT_FLOAT_EQ(moved->distance, 70);
 }
 
 } // namespace

@@ -173,6 +173,25 @@ protected:
     Space space;
 };
 
+// XMI diagrams are placed at the origin and arranged in rows afterwards: each is drawn where
+// it stands, also at the far end of a long row.
+TEST_F(SpaceFrame, ArrangedDiagramsAreFoundWhereTheyStand)
+{
+    std::vector<TestObject*> diagrams;
+    for (int i = 0; i < 60; ++i) {
+        diagrams.push_back(addObject(space, ObjectType::ClassDiagram, "d"));
+        space.placeTopLevel(diagrams.back(), {}, {});
+    }
+    space.arrangeDiagrams();
+    for (TestObject* diagram : {diagrams.front(), diagrams[30], diagrams.back()}) {
+        const Vector3 place = diagram->instanceAt(0)->position;
+        space.camera().position = place + Vector3(0, 0, 70);
+        space.camera().update(0);
+        drawFrame({0, 0, 1});
+        EXPECT_FLOAT_EQ(diagram->instanceAt(0)->distance, 70) << place.x;
+    }
+}
+
 TEST_F(SpaceFrame, InitPutsTheCameraAtHome)
 {
     EXPECT_EQ(space.camera().position, Vector3(0, 0, 200));

@@ -65,6 +65,14 @@ TEST(CommandLine, Rejected)
         {{"--size"}, "talmo: --size needs WIDTHxHEIGHT, for example 1024x768"},
         {{"--frames", "-1"}, "talmo: --frames needs a number from 1 to 100000"},
         {{"--frames"}, "talmo: --frames needs a number from 1 to 100000"},
+        {{"--export-diagrams"}, "talmo: --export-diagrams needs a folder (talmo --export-diagrams DIR FILE)"},
+        {{"--export-diagrams", "pictures"}, "talmo: --export-diagrams needs a model file (talmo --export-diagrams DIR FILE)"},
+        {{"--snapshot", "o.png", "--export-diagrams", "d", "m.mdl"}, "talmo: give either --snapshot or --export-diagrams"},
+        {{"--snapshot", "o.png", "m.mdl", "--show"}, "talmo: --show needs the name of a diagram or element"},
+        {{"--snapshot", "o.png", "m.mdl", "--show", ""}, "talmo: --show needs the name of a diagram or element"},
+        {{"m.mdl", "--show", "Main"}, "talmo: --show goes with --snapshot (talmo --snapshot OUT.png FILE --show NAME)"},
+        {{"--export-diagrams", "d", "m.mdl", "--show", "Main"},
+         "talmo: --show goes with --snapshot (talmo --snapshot OUT.png FILE --show NAME)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -88,6 +96,24 @@ TEST(CommandLine, SnapshotOptions)
     EXPECT_EQ(sized.width, 640);
     EXPECT_EQ(sized.height, 480);
     EXPECT_EQ(sized.frames, 3);
+}
+
+TEST(CommandLine, ExportAndShowOptions)
+{
+    const CommandLine exported = parse({"--export-diagrams", "out/pictures", "m.mdl", "--size", "640x480"});
+    EXPECT_EQ(exported.error, "");
+    EXPECT_EQ(exported.mode, CommandLine::Mode::ExportDiagrams);
+    EXPECT_EQ(exported.exportDir, "out/pictures");
+    EXPECT_EQ(exported.file, "m.mdl");
+    EXPECT_EQ(exported.width, 640);
+    EXPECT_EQ(exported.height, 480);
+
+    // A name may look like an option or hold blanks and any letters.
+    const CommandLine shown = parse({"--snapshot", "o.png", "--show", "-Borrow Item: Перечень", "m.mdl"});
+    EXPECT_EQ(shown.error, "");
+    EXPECT_EQ(shown.mode, CommandLine::Mode::Snapshot);
+    EXPECT_EQ(shown.showName, "-Borrow Item: Перечень");
+    EXPECT_EQ(shown.file, "m.mdl");
 }
 
 } // namespace

@@ -84,6 +84,54 @@ TEST_F(Elements, MembersFoldBeyond150TimesTheScale)
     EXPECT_FALSE(c->minimised);
 }
 
+// Unfolded members stay in their column beside the class when its diagram moves (the lift of
+// an opening or a maximise lays the elements out anew) or grows; folded ones stay hidden in it.
+TEST_F(Elements, UnfoldedMembersFollowTheirClass)
+{
+    auto* diagram = make<UODClass>(space, "D");
+    auto* cls = make<UOClass>(space, "Asiakas");
+    auto* attribute = make<UOMember>(space, "nimi", ObjectType::Attribute);
+    auto* operation = make<UOMember>(space, "tilaa", ObjectType::Operation);
+    space.attach(cls, diagram, {4, 0, 0}, {});
+    space.attach(attribute, cls, {}, {});
+    space.attach(operation, cls, {}, {});
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    ObjectInstance* d = diagram->instanceAt(0);
+    ObjectInstance* c = cls->instanceAt(0);
+    ObjectInstance* a = attribute->instanceAt(0);
+    ObjectInstance* o = operation->instanceAt(0);
+    c->distance = 10;
+    cls->updateInstance(c); // unfolds
+
+    struct Case {
+        const char* what;
+        Vector3 diagramAt;
+        float diagramScale;
+    };
+    for (const Case& k : {Case{"lifted", {0, 40, 0}, 1}, Case{"moved aside", {31, 40, -5}, 1},
+                          Case{"grown", {31, 40, -5}, 2}}) {
+        SCOPED_TRACE(k.what);
+        d->scale = k.diagramScale;
+        diagram->moveInstance(nullptr, k.diagramAt);
+        cls->updateInstance(c);
+        // Class scale s = 0.5 * diagram scale; the column stands at x = -1.5 s - s = -2.5 s, z = 0.5 s,
+        // the attribute in the second slot, the operation in the third (slots of s).
+        const float s = 0.5f * k.diagramScale;
+        EXPECT_FALSE(c->minimised);
+        expectNear(a->position, c->position + Vector3(-2.5f * s, -2 * s, 0.5f * s));
+        expectNear(o->position, c->position + Vector3(-2.5f * s, -3 * s, 0.5f * s));
+        EXPECT_FLOAT_EQ(a->scale, 0.5f * s);
+        EXPECT_TRUE(a->visible && o->visible);
+    }
+
+    c->distance = 1000;
+    cls->updateInstance(c);
+    diagram->moveInstance(nullptr, {0, 0, 0});
+    cls->updateInstance(c);
+    EXPECT_FALSE(a->visible);
+    expectNear(a->position, c->position);
+}
+
 TEST_F(Elements, ZoomTargets)
 {
     auto* diagram = make<UODClass>(space, "D");

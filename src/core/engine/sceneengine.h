@@ -104,6 +104,8 @@ public:
 
     // After a file load: the camera is held at home again for the warm-up.
     void restartWarmUp() { m_warmUp = 0.0f; }
+    // The camera is still held at home (commands that fly it would be undone).
+    bool warmingUp() const { return m_warmUp < warmUpSeconds; }
     bool sceneReady() const { return m_sceneReady; }
 
     // The direction in camera coordinates through a point of the viewport (all in the same

@@ -1,5 +1,7 @@
 #include "graphics/qtree.h"
 
+#include <cmath>
+
 #include "graphics/space.h"
 #include "uml/iuobject.h"
 
@@ -31,6 +33,10 @@ void QTree::insert(ObjectInstance* instance)
 {
     if (!instance)
         return;
+    // Beyond the root an instance fell into an edge cell, out of the view's reach when the
+    // eye came near it: a model wider than the root (a long row of diagrams) grows the root.
+    if (growToHold(instance->position))
+        refile();
     const float extent = instance->extent();
     QTreeNode* node = &m_root;
     while (!(node->size * 0.5f < extent || node->size < smallestSplitSize)) {
@@ -91,8 +97,44 @@ void QTree::collectVisible(const Vector3& eye)
         });
 }
 
+bool QTree::growToHold(const Vector3& point)
+{
+    auto outside = [&] {
+        const float half = m_root.size * 0.5f;
+        return std::abs(point.x - m_root.center.x) > half || std::abs(point.z - m_root.center.z) > half;
+    };
+    bool grew = false;
+    while (outside() && m_root.size < maxRootSize) {
+        m_root.size *= 2.0f;
+        grew = true;
+    }
+    return grew;
+}
+
+void QTree::refile()
+{
+    std::vector<ObjectInstance*> filed;
+    // Children first, then the cell's own instances in the order they were filed; the depth
+    // is bounded by the cell sizes.
+    auto gather = [&filed](const QTreeNode& node, const auto& self) -> void {
+        for (const auto& child : node.children)
+            if (child)
+                self(*child, self);
+        filed.insert(filed.end(), node.instances.begin(), node.instances.end());
+    };
+    gather(m_root, gather);
+    for (const ObjectInstance* instance : filed)
+        growToHold(instance->position);
+    m_root.instances.clear();
+    for (auto& child : m_root.children)
+        child.reset();
+    for (ObjectInstance* instance : filed)
+        insert(instance);
+}
+
 void QTree::clear()
 {
+    m_root.size = rootSize;
     m_root.instances.clear();
     for (auto& child : m_root.children)
         child.reset();

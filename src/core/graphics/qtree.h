@@ -28,6 +28,9 @@ struct QTreeNode {
 class QTree {
 public:
     static constexpr float rootSize = 5000.0f;
+    // The root doubles to hold instances beyond it, up to this size (positions past it are
+    // not a model's layout but a broken file's).
+    static constexpr float maxRootSize = 5000.0f * 1024.0f;
     static constexpr float smallestSplitSize = 100.0f; // cells smaller than this are not split
     static constexpr float viewReach = 1000.0f;         // cells farther than size + this are skipped
 
@@ -35,7 +38,8 @@ public:
 
     void setSpace(Space* space) { m_space = space; }
     // Files the instance at its current position, in the deepest cell that is at least twice
-    // its extent and not below the smallest split size.
+    // its extent and not below the smallest split size. An instance beyond the root doubles
+    // the root's size until it holds it, and files everything anew.
     void insert(ObjectInstance* instance);
     // Prepares every filed instance for the frame (the owner's updateInstance) and clears
     // its drawn mark.
@@ -43,12 +47,18 @@ public:
     // Measures the distance of every visible instance in the cells near the eye and hands
     // it to the space.
     void collectVisible(const Vector3& eye);
-    // Forgets every instance and cell; the root stays, empty.
+    // Files every instance anew where it stands now (instances moved after they were filed,
+    // as the XMI diagram rows are), keeping the order of those that share a cell.
+    void refile();
+    // Forgets every instance and cell; the root stays, empty, at its first size.
     void clear();
 
     const QTreeNode& root() const { return m_root; }
 
 private:
+    // Doubles the root until it holds the point (up to maxRootSize); true when it grew.
+    bool growToHold(const Vector3& point);
+
     QTreeNode m_root;
     Space* m_space = nullptr;
 };

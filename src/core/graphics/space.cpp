@@ -148,6 +148,9 @@ void Space::arrangeDiagrams()
             useCaseX -= rowSpacing;
         }
     }
+    // The diagrams were filed where they were placed; out of the view's reach from there,
+    // they were never drawn.
+    m_tree.refile();
 }
 
 float Space::depthKey(const ObjectInstance* instance)

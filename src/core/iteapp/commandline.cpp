@@ -52,6 +52,17 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
             else
                 result.snapshotFile = argv[++i];
             result.mode = Mode::Snapshot;
+        } else if (argument == "--export-diagrams") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                result.error = "talmo: --export-diagrams needs a folder (talmo --export-diagrams DIR FILE)";
+            else
+                result.exportDir = argv[++i];
+            result.mode = Mode::ExportDiagrams;
+        } else if (argument == "--show") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                result.error = "talmo: --show needs the name of a diagram or element";
+            else
+                result.showName = argv[++i];
         } else if (argument == "--size") {
             if (i + 1 >= argc || !readSize(argv[i + 1], result.width, result.height))
                 result.error = "talmo: --size needs WIDTHxHEIGHT, for example 1024x768";
@@ -77,6 +88,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
         result.error = "talmo: --info and --dump need a model file";
     if (result.error.empty() && result.mode == Mode::Snapshot && result.file.empty())
         result.error = "talmo: --snapshot needs a model file (talmo --snapshot OUT.png FILE)";
+    if (result.error.empty() && result.mode == Mode::ExportDiagrams && result.file.empty())
+        result.error = "talmo: --export-diagrams needs a model file (talmo --export-diagrams DIR FILE)";
+    if (result.error.empty() && !result.snapshotFile.empty() && !result.exportDir.empty())
+        result.error = "talmo: give either --snapshot or --export-diagrams";
+    if (result.error.empty() && !result.showName.empty() && result.mode != Mode::Snapshot)
+        result.error = "talmo: --show goes with --snapshot (talmo --snapshot OUT.png FILE --show NAME)";
     return result;
 }
 
@@ -84,7 +101,8 @@ std::string CommandLine::helpText()
 {
     return "Usage: talmo [options] [FILE]\n"
            "       talmo --info FILE | --dump FILE\n"
-           "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N]\n"
+           "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME]\n"
+           "       talmo --export-diagrams DIR FILE [--size WxH]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
            "  FILE               the model to open at start\n"
@@ -93,7 +111,13 @@ std::string CommandLine::helpText()
            "  --snapshot OUT.png FILE\n"
            "                     render FILE as the window shows it after opening, without a\n"
            "                     display, and write the picture to OUT.png\n"
-           "  --size WxH         the snapshot's size in pixels (default 1024x768)\n"
+           "  --show NAME        before the snapshot, fly to the diagram or element of that\n"
+           "                     name as its menu's \"Show\" does, opening the diagrams above it\n"
+           "  --export-diagrams DIR FILE\n"
+           "                     write one PNG per class, use case and sequence diagram of FILE\n"
+           "                     into DIR, each as its maximise button shows it, without a\n"
+           "                     display; the file names come from the diagram names\n"
+           "  --size WxH         the pictures' size in pixels (default 1024x768)\n"
            "  --frames N         frames of 25 ms run before the snapshot (default 80)\n"
            "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else /tmp)\n"
            "  -h, --help         show this text and exit\n"

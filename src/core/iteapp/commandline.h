@@ -7,14 +7,17 @@
 namespace talmo {
 
 struct CommandLine {
-    enum class Mode { View, Help, Version, Info, Dump, Snapshot };
+    enum class Mode { View, Help, Version, Info, Dump, Snapshot, ExportDiagrams };
 
     Mode mode = Mode::View;
     std::string file;   // the model to open; empty for none
     std::string logDir; // --log-dir; empty for the default
     std::string error;  // set when the arguments cannot be used; the text to print
-    // --snapshot OUT.png, with --size WxH and --frames N.
+    // --snapshot OUT.png, with --size WxH, --frames N and --show NAME.
     std::string snapshotFile;
+    std::string showName; // the diagram or element to fly to first; empty for none
+    // --export-diagrams DIR: one picture per diagram, of --size WxH.
+    std::string exportDir;
     int width = 1024;
     int height = 768;
     int frames = 80; // 25 ms frames: the warm-up and the opening animations have ended

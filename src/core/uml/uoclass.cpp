@@ -148,6 +148,47 @@ PickSphere UOClass::labelBoxSphere(const ObjectInstance& instance) const
     return {instance.position + Vector3(0, lift, 0), std::sqrt(a * a + b * b)};
 }
 
+template <typename Visit>
+void UOClass::forEachColumnPlace(const Visit& visit) const
+{
+    // Attributes from the second slot down, the operations below them. Anything that is not
+    // an operation takes an attribute's place, so a class's own sub-diagrams (the
+    // interactions it owns) hang in the column too.
+    int attributes = 0;
+    for (const ChildLink& link : children())
+        if (link.child->type() != ObjectType::Operation)
+            ++attributes;
+    const float s = scale;
+    int attribute = 0, operation = 0;
+    for (const ChildLink& link : children()) {
+        IUObject* member = link.child;
+        const float f = link.factor;
+        const float m = member->size;
+        float y;
+        if (member->type() == ObjectType::Operation)
+            y = -m * s * f * static_cast<float>(std::max(attributes, 1) + 1) - m * s * f * static_cast<float>(++operation);
+        else
+            y = -m * s * f * static_cast<float>(++attribute + 1);
+        if (isActor())
+            y += 4 * s;
+        const Vector3 offset = Vector3(-size * s * 0.5f - 2 * s * f, y, 0.5f * s).rotatedBy(rotation);
+        visit(member, f, position + offset);
+    }
+}
+
+bool UOClass::membersInColumn(const ObjectInstance* instance) const
+{
+    bool inColumn = true;
+    forEachColumnPlace([&](IUObject* child, float factor, const Vector3& place) {
+        if (isDiagramType(child->type()))
+            return;
+        const ObjectInstance* placed = child->findInstance(instance);
+        if (placed && (!placed->visible || placed->scale != scale * factor || !(placed->position == place)))
+            inColumn = false;
+    });
+    return inColumn;
+}
+
 void UOClass::updateInstance(ObjectInstance* instance)
 {
     if (!instance)
@@ -170,36 +211,22 @@ void UOClass::updateInstance(ObjectInstance* instance)
             link.child->moveInstance(instance, position);
         return;
     }
-    if (!instance->minimised)
+    // Unfolded members stay in their column when the class moves or its scale changes (a
+    // diagram lifted, swapped or maximised lays its elements out anew, members included,
+    // which piled them on the class).
+    if (!instance->minimised && (!instance->visible || membersInColumn(instance)))
         return;
-
-    // Unfold: attributes from the second slot down, the operations below them. Anything that
-    // is not an operation takes an attribute's place, so a class's own sub-diagrams (the
-    // interactions it owns) hang in the column too.
-    int attributes = 0;
-    for (const ChildLink& link : children())
-        if (link.child->type() != ObjectType::Operation)
-            ++attributes;
-    const float s = scale;
-    int attribute = 0, operation = 0;
-    for (const ChildLink& link : children()) {
-        IUObject* member = link.child;
-        const float f = link.factor;
-        const float m = member->size;
-        float y;
-        if (member->type() == ObjectType::Operation)
-            y = -m * s * f * static_cast<float>(std::max(attributes, 1) + 1) - m * s * f * static_cast<float>(++operation);
-        else
-            y = -m * s * f * static_cast<float>(++attribute + 1);
-        if (isActor())
-            y += 4 * s;
-        const Vector3 offset = Vector3(-size * s * 0.5f - 2 * s * f, y, 0.5f * s).rotatedBy(rotation);
-        if (ObjectInstance* placed = member->findInstance(instance)) {
-            placed->scale = s * f;
+    const bool unfolding = instance->minimised;
+    forEachColumnPlace([&](IUObject* child, float factor, const Vector3& place) {
+        // A sub-diagram hanging in the column moves with it only as the class unfolds.
+        if (!unfolding && isDiagramType(child->type()))
+            return;
+        if (ObjectInstance* placed = child->findInstance(instance)) {
+            placed->scale = scale * factor;
             placed->visible = true;
         }
-        member->moveInstance(instance, position + offset);
-    }
+        child->moveInstance(instance, place);
+    });
     instance->minimised = false;
 }
 

@@ -35,6 +35,14 @@ protected:
     // Extra height of the box and of the member column (actors stand taller).
     virtual bool isActor() const { return false; }
     const char* nameText() const { return m_name ? m_name : ""; }
+
+private:
+    // Calls visit(child, link factor, place) for each child in the column of the unfolded
+    // class, for the current instance.
+    template <typename Visit>
+    void forEachColumnPlace(const Visit& visit) const;
+    // Every visible member of the unfolded instance stands at its place in the column.
+    bool membersInColumn(const ObjectInstance* instance) const;
 };
 
 } // namespace talmo

@@ -1,0 +1,169 @@
+// The snapshot program as people run it: its files, its output and its exit status.
+#include <png.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/tempdir.h"
+
+namespace talmo {
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs talmo-snapshot with the arguments (none may hold a single quote).
+ProgramRun snapshot(const test::TempDir& dir, const std::vector<std::string>& arguments)
+{
+    std::string command = "'" TALMO_SNAPSHOT "' --log-dir '" + dir.path().string() + "'";
+    for (const std::string& argument : arguments)
+        command += " '" + argument + "'";
+    command += " >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
+    ProgramRun run;
+    const int result = std::system(command.c_str());
+    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    run.out = test::readFile(dir.file("stdout"));
+    run.err = test::readFile(dir.file("stderr"));
+    return run;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<png_byte> rgb;
+};
+
+// The PNG file decoded to RGB; no pixels when it is not a PNG.
+Picture decode(const std::string& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        picture.rgb.clear();
+        return picture;
+    }
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    return picture;
+}
+
+// The share of the pixels that differ from the scene's clear colour (166, 166, 140).
+double shownShare(const Picture& picture)
+{
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        shown += std::abs(picture.rgb[i] - 166) > 2 || std::abs(picture.rgb[i + 1] - 166) > 2 ||
+                 std::abs(picture.rgb[i + 2] - 140) > 2;
+    return picture.rgb.empty() ? 0.0 : static_cast<double>(shown) / static_cast<double>(picture.rgb.size() / 3);
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// Every diagram of the sample models is written, named after the diagram, as a PNG of the
+// asked size that shows the diagram; each file is printed once it is written.
+TEST(ExportDiagrams, TheSampleModels)
+{
+    struct Case {
+        const char* model;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {TALMO_EXAMPLES "/library.mdl",
+         {"Borrow Item - Basic Flow.png", "Return Item - Basic Flow.png", "Use Cases.png", "Catalogue Classes.png",
+          "Lending Classes.png", "Overview.png"}},
+        {TALMO_EXAMPLES "/library.xmi",
+         {"Use Cases.png", "Overview.png", "Catalogue Classes.png", "Lending Classes.png",
+          "Borrow Item - Basic Flow.png", "Return Item - Basic Flow.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        test::TempDir dir;
+        const std::string folder = dir.file("pictures");
+        const ProgramRun run = snapshot(dir, {"--export-diagrams", folder, c.model, "--size", "320x240"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        std::vector<std::string> expected;
+        for (const std::string& file : c.files)
+            expected.push_back(folder + "/" + file);
+        EXPECT_EQ(lines(run.out), expected);
+        std::size_t present = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            present += entry.is_regular_file();
+        EXPECT_EQ(present, expected.size());
+        for (const std::string& file : expected) {
+            SCOPED_TRACE(file);
+            const Picture picture = decode(file);
+            EXPECT_EQ(picture.width, 320);
+            EXPECT_EQ(picture.height, 240);
+            EXPECT_GT(shownShare(picture), 0.3);
+        }
+    }
+}
+
+// A picture that cannot be written stops the export with its name; a folder that cannot be
+// made is named too.
+TEST(ExportDiagrams, WhatCannotBeWrittenIsNamed)
+{
+    test::TempDir dir;
+    const std::string folder = dir.file("pictures");
+    std::filesystem::create_directories(folder + "/Use Cases.png");
+    ProgramRun run = snapshot(dir, {"--export-diagrams", folder, TALMO_EXAMPLES "/library.mdl", "--size", "64x48"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "talmo: " + folder + "/Use Cases.png: cannot write the picture (Is a directory)\n");
+    EXPECT_EQ(lines(run.out), (std::vector<std::string>{folder + "/Borrow Item - Basic Flow.png",
+                                                        folder + "/Return Item - Basic Flow.png"}));
+
+    test::writeFile(dir.file("plain"), "not a folder");
+    run = snapshot(dir, {"--export-diagrams", dir.file("plain") + "/pictures", TALMO_EXAMPLES "/library.mdl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("talmo: " + dir.file("plain") + "/pictures: cannot make the folder (", 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+// --show flies to a diagram that hangs closed below a use case before the picture is taken;
+// an unknown name is an error that names it.
+TEST(SnapshotShow, ANamedDiagramOrAnUnknownName)
+{
+    test::TempDir dir;
+    const std::string home = dir.file("home.png"), shown = dir.file("shown.png");
+    ASSERT_EQ(snapshot(dir, {"--snapshot", home, TALMO_EXAMPLES "/library.mdl", "--size", "160x120"}).status, 0);
+    const ProgramRun run = snapshot(dir, {"--snapshot", shown, TALMO_EXAMPLES "/library.mdl", "--size", "160x120", "--show",
+                                   "Borrow Item - Basic Flow"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Picture before = decode(home), after = decode(shown);
+    EXPECT_EQ(after.width, 160);
+    EXPECT_EQ(after.height, 120);
+    EXPECT_NE(before.rgb, after.rgb);
+
+    const ProgramRun unknown = snapshot(dir, {"--snapshot", dir.file("none.png"), TALMO_EXAMPLES "/library.mdl", "--show",
+                                       "Nobody"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "talmo: " TALMO_EXAMPLES "/library.mdl: no diagram or element named \"Nobody\" is shown\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
+}
+
+} // namespace
+} // namespace talmo
