@@ -23,24 +23,26 @@ public:
         if (n < 2)
             return;
         m_scratch.resize(n);
-        std::array<std::array<std::uint32_t, 256>, 4> counts{};
+        // Three passes of 11, 11 and 10 bits: one pass fewer over the items than bytes take,
+        // with counts that still fit the first-level cache.
+        std::array<std::array<std::uint32_t, digitValues>, passes> counts{};
         for (const Item& item : items) {
             const std::uint32_t key = orderedBits(item.first);
-            for (int pass = 0; pass < 4; ++pass)
-                ++counts[pass][(key >> (8 * pass)) & 0xFF];
+            for (int pass = 0; pass < passes; ++pass)
+                ++counts[pass][digit(key, pass)];
         }
         std::vector<Item>* from = &items;
         std::vector<Item>* to = &m_scratch;
-        for (int pass = 0; pass < 4; ++pass) {
+        for (int pass = 0; pass < passes; ++pass) {
             auto& count = counts[pass];
-            // A byte that all keys share orders nothing.
-            if (count[(orderedBits(items[0].first) >> (8 * pass)) & 0xFF] == n)
+            // A digit that all keys share orders nothing.
+            if (count[digit(orderedBits(items[0].first), pass)] == n)
                 continue;
             std::uint32_t offset = 0;
             for (std::uint32_t& c : count)
                 offset += std::exchange(c, offset);
             for (const Item& item : *from)
-                (*to)[count[(orderedBits(item.first) >> (8 * pass)) & 0xFF]++] = item;
+                (*to)[count[digit(orderedBits(item.first), pass)]++] = item;
             std::swap(from, to);
         }
         if (from != &items)
@@ -48,6 +50,15 @@ public:
     }
 
 private:
+    static constexpr int passes = 3;
+    static constexpr int digitBits = 11;
+    static constexpr std::size_t digitValues = std::size_t{1} << digitBits;
+
+    static std::uint32_t digit(std::uint32_t key, int pass)
+    {
+        return (key >> (digitBits * pass)) & (digitValues - 1);
+    }
+
     // The key's bits as an unsigned number in the order of the floats: negative ones turned
     // over, positive ones above them.
     static std::uint32_t orderedBits(float key)

@@ -64,8 +64,17 @@ void walk(const QTreeNode& node, const VisitCell& enter, const VisitInstance& vi
     for (const auto& child : node.children)
         if (child)
             walk(*child, enter, visit);
-    for (auto it = node.instances.rbegin(); it != node.instances.rend(); ++it)
-        visit(*it);
+    // The instances and their objects lie scattered in memory: both are fetched a few
+    // steps ahead of the visit, which would otherwise wait on them one after the other.
+    constexpr std::size_t instanceAhead = 8, ownerAhead = 4;
+    const std::vector<ObjectInstance*>& instances = node.instances;
+    for (std::size_t i = instances.size(); i-- > 0;) {
+        if (i >= instanceAhead)
+            __builtin_prefetch(instances[i - instanceAhead]);
+        if (i >= ownerAhead)
+            __builtin_prefetch(instances[i - ownerAhead]->owner);
+        visit(instances[i]);
+    }
 }
 
 } // namespace
