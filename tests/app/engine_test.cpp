@@ -606,8 +606,10 @@ private slots:
         QStringList prompts;
         QTimer::singleShot(300, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                // Made current as the pointer does when it comes over the item: a move onto
+                // the first item may bring no event when the pointer already stands there.
                 for (QAction* action : menu->actions()) {
-                    QTest::mouseMove(menu, menu->actionGeometry(action).center());
+                    menu->setActiveAction(action);
                     QApplication::processEvents();
                     prompts << m_frame->statusBar()->currentMessage();
                 }

@@ -90,6 +90,39 @@ TEST_F(DrawPrologue, OnlyClassesActorsAndUseCasesDrawRelations)
     EXPECT_EQ(relation->draws, 0);
 }
 
+// A member's link to its class has no relation of its own; the class draws it from the child
+// link, where a link relation would be drawn, in the links' light grey.
+TEST_F(DrawPrologue, MemberLinksAreDrawnFromTheChildLinks)
+{
+    TestObject member(ObjectType::Attribute, "m");
+    member.setGraphics(graphics);
+    a.addChild(&member, {}, {});
+    EXPECT_EQ(member.relationCount(), 0u);
+    // A member shown on A's diagram instance, right of the middle, A left of it.
+    ObjectInstance* shown = member.createInstance({1.5f, 0, 0}, {}, 0, 1, d1);
+
+    auto middleIsLinkGrey = [&] {
+        gl->useObjectSpace(2.5f);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        a.applyInstance(a1);
+        a.draw();
+        const auto pixel = gl->pixel(50, 50);
+        return pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
+    };
+    b1->position = {-1, 5, 0}; // A's relation to B runs away from the middle
+    EXPECT_TRUE(middleIsLinkGrey());
+    // Not to an appearance drawn already, nor to one on another diagram instance.
+    shown->drawnThisFrame = true;
+    EXPECT_FALSE(middleIsLinkGrey());
+    shown->drawnThisFrame = false;
+    shown->parent = d2;
+    EXPECT_FALSE(middleIsLinkGrey());
+    member.releaseLinks();
+}
+
 TEST_F(DrawPrologue, HighlightDoesNotAccumulate)
 {
     a1->color = {0.4f, 0.2f, 0.6f};

@@ -316,9 +316,9 @@ TEST(IUObject, Lines)
     ObjectInstance a, b;
     o.addLines(&a);
     o.addLines(&a);
-    EXPECT_EQ(o.lineInstances.size(), 1u);
+    EXPECT_EQ(o.lineInstances().size(), 1u);
     o.removeLines(&b);
-    EXPECT_EQ(o.lineInstances.size(), 1u);
+    EXPECT_EQ(o.lineInstances().size(), 1u);
     EXPECT_TRUE(o.hasLines(&a));
     o.addLines(&b);
     o.removeLines(&a);

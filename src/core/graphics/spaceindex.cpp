@@ -24,6 +24,7 @@ void SpaceIndex::clear()
     m_names.clear();
     m_keys.clear();
     m_aliases.clear();
+    m_sequence = 0;
 }
 
 void SpaceIndex::insert(Map& map, std::string_view text, IUML* item)

@@ -3,6 +3,7 @@
 // setters of the items keep it up to date when a name, key or alias changes later.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,7 @@ private:
     Map m_names;
     Map m_keys;
     Map m_aliases;
-    unsigned long long m_sequence = 0;
+    std::uint32_t m_sequence = 0;
 };
 
 } // namespace talmo

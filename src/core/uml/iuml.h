@@ -2,6 +2,7 @@
 // them): identity, type, name, colours, and the shared drawing object and camera.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,13 @@ public:
 
 protected:
     int m_type = -1;
+
+private:
+    friend class SpaceIndex;
+    // Order of registration, for the index; beside the type, where it costs no room.
+    std::uint32_t m_registrySequence = 0;
+
+protected:
     const char* m_name = nullptr;
     const char* m_key = nullptr;
     const char* m_ownerId = nullptr;
@@ -85,8 +93,6 @@ private:
     XmiIds& xmiIds();
 
     std::unique_ptr<XmiIds> m_xmiIds;
-    friend class SpaceIndex;
-    unsigned long long m_registrySequence = 0; // order of registration, for the index
 };
 
 } // namespace talmo

@@ -82,10 +82,9 @@ void IUObject::drawRelations(const Frustum* view)
     // relation starts again from the appearance being drawn.
     const Vector3 ownPosition = position;
     const float ownScale = scale;
-    for (IURelation* relation : relations()) {
-        IUObject* other = relation->to() == this ? relation->from() : relation->to();
-        if (!other)
-            continue;
+    // Draws one line to each appearance of the other end that qualifies, the other end loaded
+    // with the appearance.
+    auto drawToAppearances = [&](IUObject* other, auto&& drawLine) {
         position = ownPosition;
         scale = ownScale;
         for (ObjectInstance* candidate : other->instances()) {
@@ -99,19 +98,35 @@ void IUObject::drawRelations(const Frustum* view)
                 continue;
             if (parentInstance && parentInstance == candidate->parent &&
                 parentInstance->owner->type() != ObjectType::SequenceDiagram && drawsRelations)
-                relation->draw();
+                drawLine();
         }
+    };
+    for (IURelation* relation : relations()) {
+        IUObject* other = relation->to() == this ? relation->from() : relation->to();
+        if (other)
+            drawToAppearances(other, [relation] { relation->draw(); });
     }
+    // The links to members, which addChild keeps as child links only; they were the oldest
+    // relations, drawn last. A member itself draws no relations.
+    if (m_graphics)
+        for (const ChildLink& link : children())
+            if (linkedByChildLinkOnly(link.child))
+                drawToAppearances(link.child, [&] { IURelation::drawLink(*m_graphics, *this, *link.child); });
     position = ownPosition;
     scale = ownScale;
 }
 
+bool IUObject::linkedByChildLinkOnly(const IUObject* child)
+{
+    return child->type() == ObjectType::Attribute || child->type() == ObjectType::Operation;
+}
+
 void IUObject::drawLines()
 {
-    if (linesDrawnThisFrame || lineInstances.empty() || !m_graphics)
+    if (linesDrawnThisFrame || !hasAnyLines() || !m_graphics)
         return;
     Graphics& g = *m_graphics;
-    for (ObjectInstance* line : lineInstances) {
+    for (ObjectInstance* line : *m_lineInstances) {
         ObjectInstance* from = line->nearestVisible();
         if (!from)
             continue;
@@ -221,6 +236,10 @@ void IUObject::addChild(IUObject* child, Vector3 offset, Vector3)
     link->offset = offset;
     link->factor = m_type == ObjectType::UseCase ? 0.1f : 0.5f;
     m_children.push_back(std::move(link));
+    // A member's link is drawn from the child link: a large model has hundreds of thousands
+    // of members, and a relation for each would be a third of its space.
+    if (linkedByChildLinkOnly(child))
+        return;
 
     auto* relation = new IURelation;
     relation->setType(ObjectType::Link);
@@ -266,7 +285,7 @@ void IUObject::releaseLinks()
         removeRelation(m_relations.back());
     m_children.clear();
     IUML::releaseLinks();
-    lineInstances.clear();
+    m_lineInstances.reset();
     parentInstance = nullptr;
     currentInstance = nullptr;
     m_instances.clear();
@@ -469,18 +488,28 @@ Color IUObject::defaultBodyColorOf(int type)
 
 void IUObject::addLines(ObjectInstance* instance)
 {
-    if (!hasLines(instance))
-        lineInstances.push_back(instance);
+    if (hasLines(instance))
+        return;
+    if (!m_lineInstances)
+        m_lineInstances = std::make_unique<std::vector<ObjectInstance*>>();
+    m_lineInstances->push_back(instance);
 }
 
 void IUObject::removeLines(const ObjectInstance* instance)
 {
-    std::erase(lineInstances, instance);
+    if (m_lineInstances)
+        std::erase(*m_lineInstances, instance);
 }
 
 bool IUObject::hasLines(const ObjectInstance* instance) const
 {
-    return std::find(lineInstances.begin(), lineInstances.end(), instance) != lineInstances.end();
+    return m_lineInstances && std::find(m_lineInstances->begin(), m_lineInstances->end(), instance) != m_lineInstances->end();
+}
+
+const std::vector<ObjectInstance*>& IUObject::lineInstances() const
+{
+    static const std::vector<ObjectInstance*> none;
+    return m_lineInstances ? *m_lineInstances : none;
 }
 
 void IUObject::logAction(const ObjectInstance* instance, int action, Space* target, int source) const

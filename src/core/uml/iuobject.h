@@ -50,7 +50,9 @@ public:
     virtual void handleCommand(ObjectInstance* instance, int command, Space* space, int source) = 0;
     // Loads the instance into the object's current fields.
     virtual void applyInstance(ObjectInstance* instance);
-    // Attaches a child object at an offset; also links the two with a relation of type 3.
+    // Attaches a child object at an offset; also links the two with a relation of type 3,
+    // except a member (attribute or operation), whose link the parent draws from the child
+    // link, as the relation would be drawn.
     virtual void addChild(IUObject* child, Vector3 offset, Vector3 rotation);
 
     // Registers the relation at this end and at its `to` end; the objects own it from now on
@@ -112,8 +114,10 @@ public:
     void addLines(ObjectInstance* instance);
     void removeLines(const ObjectInstance* instance);
     bool hasLines(const ObjectInstance* instance) const;
-    void clearLines() { lineInstances.clear(); }
-    bool hasAnyLines() const { return !lineInstances.empty(); }
+    void clearLines() { m_lineInstances.reset(); }
+    bool hasAnyLines() const { return m_lineInstances && !m_lineInstances->empty(); }
+    // The instances lines are drawn from, oldest first.
+    const std::vector<ObjectInstance*>& lineInstances() const;
 
     // Writes "<object><type> - <action> - <source>" to the space's action log.
     void logAction(const ObjectInstance* instance, int action, Space* space, int source) const;
@@ -128,7 +132,6 @@ public:
     bool highlighted = false;
     bool linesDrawnThisFrame = false;
     bool parentLinesFlag = true;
-    std::vector<ObjectInstance*> lineInstances;
     Space* space = nullptr; // set by the kinds' handleCommand
     ObjectInstance* parentInstance = nullptr;
     ObjectInstance* currentInstance = nullptr;
@@ -143,11 +146,16 @@ protected:
     // Relations to the appearances not drawn in this frame yet; with a view, only the rods
     // that cross it.
     void drawRelations(const Frustum* view = nullptr);
+    // Whether addChild links the child by the child link alone, without a relation.
+    static bool linkedByChildLinkOnly(const IUObject* child);
     void drawLines();
 
     std::vector<IURelation*> m_relations;                   // shared with the other ends; newest last
     std::vector<std::unique_ptr<ChildLink>> m_children;       // newest last
     std::vector<std::unique_ptr<ObjectInstance>> m_instances; // newest last
+    // Made when the first line is: few objects ever have lines, and a large model has
+    // hundreds of thousands of objects.
+    std::unique_ptr<std::vector<ObjectInstance*>> m_lineInstances;
 };
 
 } // namespace talmo

@@ -12,7 +12,7 @@ namespace talmo {
 
 IURelation::IURelation()
 {
-    color = {0.95f, 0.95f, 0.95f};
+    color = linkColor;
 }
 
 float IURelation::thickness() const
@@ -35,6 +35,12 @@ void IURelation::draw()
         g.drawText("%s", m_name);
         glPopMatrix();
     }
+}
+
+void IURelation::drawLink(Graphics& g, const IUObject& parent, const IUObject& child)
+{
+    g.setColor(linkColor.r, linkColor.g, linkColor.b);
+    g.drawRod(parent.position, child.position, std::min(parent.scale, child.scale));
 }
 
 bool IURelation::connect()

@@ -6,10 +6,14 @@
 
 namespace talmo {
 
+class Graphics;
 struct ObjectInstance;
 
 class IURelation : public IUML {
 public:
+    // The colour of a relation of no kind of its own: the links of parents and children.
+    static constexpr Color linkColor{0.95f, 0.95f, 0.95f};
+
     IURelation();
 
     // A rod between the two loaded appearances, and the name at the `to` end.
@@ -25,6 +29,9 @@ public:
     // Registers the relation at both ends; false (and nothing registered) when an end is
     // missing, in which case the caller still owns the relation.
     bool connect();
+    // The rod of a link (type 3) between a parent and a child, for the links that have no
+    // relation of their own: as draw draws a link relation.
+    static void drawLink(Graphics& g, const IUObject& parent, const IUObject& child);
 
 protected:
     // The thickness of the line: the smaller scale of the two loaded appearances.

@@ -22,8 +22,8 @@ struct ObjectInstance {
     bool maximiseHover = false; // diagrams: ... on the maximise button
     bool busy = false;          // a move animation runs on it
     bool subDiagramsOpen = false; // use cases
-    int picked = 0;         // the mouse ray hit it in this frame
-    int drawnThisFrame = 0; // drawn in this frame already (or culled, its relations drawn)
+    bool picked = false;         // the mouse ray hit it in this frame
+    bool drawnThisFrame = false; // drawn in this frame already (or culled, its relations drawn)
     Color color;
     Color bodyColor;
     const char* label = nullptr; // per-appearance label; not owned
