@@ -281,6 +281,59 @@ TEST_F(GraphicsTest, TextsAreDrawnByTheirHeightOnScreen)
     graphics->beginFrame(); // an orthographic frame: the tests after this one draw whole
 }
 
+// A text drawn from a list of its own shows the pixels its glyphs' lists show one after the
+// other: near (whole glyphs, turned to show their sides) and small (fronts only), with
+// Windows-1252 and other characters, and when the lists' room is spent.
+TEST_F(GraphicsTest, TextListsDrawWhatTheGlyphListsDraw)
+{
+    const float unitAtOnePixel = beginPerspectiveFrame(*graphics);
+    auto picture = [&](const char* text, float pixels) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHT0);
+        glDisable(GL_FOG); // the sky's, from an earlier test
+        glLoadIdentity();
+        glTranslatef(-0.25f * canvas / pixels, 0, -unitAtOnePixel / pixels);
+        glRotatef(35, 0, 1, 0);
+        glRotatef(-20, 1, 0, 0);
+        graphics->setColor(0.2f, 0.6f, 1.0f);
+        graphics->drawString(text);
+        return gl->pixels();
+    };
+    auto litPixels = [](const std::vector<std::uint8_t>& rgba) {
+        std::size_t lit = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
+        return lit;
+    };
+    const char* const texts[] = {"Order", "\xC3\x85ke\xE2\x80\x99s fa\xC3\xA7" "ade \xC2\xBD", "\xCE\xA9mega \xD0\x96", " ", ""};
+    for (const float pixels : {40.0f, 6.0f}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << text << " at " << pixels << " pixels");
+            graphics->textLists = false;
+            const auto glyphByGlyph = picture(text, pixels);
+            if (std::string_view(text).size() > 1) { // the text is in the picture
+                EXPECT_GT(litPixels(glyphByGlyph), 10u);
+            }
+            graphics->textLists = true;
+            EXPECT_TRUE(picture(text, pixels) == glyphByGlyph);
+            EXPECT_TRUE(picture(text, pixels) == glyphByGlyph); // the list made the first time
+        }
+    }
+    // No room for a new text's list: it is drawn from its glyphs' lists.
+    const std::size_t room = graphics->maxTextListCorners;
+    graphics->maxTextListCorners = 0;
+    graphics->textLists = false;
+    const auto glyphByGlyph = picture("Returned late", 40.0f);
+    graphics->textLists = true;
+    EXPECT_TRUE(picture("Returned late", 40.0f) == glyphByGlyph);
+    graphics->maxTextListCorners = room;
+    glDisable(GL_LIGHT0);
+    gl->useObjectSpace(extent);
+    graphics->beginFrame();
+}
+
 TEST_F(GraphicsTest, ButtonsLeaveTheirColourAndPanelsRestoreIt)
 {
     struct Case {

@@ -86,6 +86,9 @@ void Graphics::buildFont()
                 // No glyph: an empty list that does not move the position.
                 glNewList(list, GL_COMPILE);
                 glEndList();
+            } else {
+                m_glyphSources[list] = {m_font.glyphFor(unicode), shape, glyphMetrics[code].cellIncX,
+                                        glyphMetrics[code].cellIncY, false, {}};
             }
         }
     }
@@ -109,6 +112,8 @@ void Graphics::release()
             if (list != 0)
                 glDeleteLists(list, 1);
     m_shapedTexts.clear();
+    deleteTextLists();
+    m_glyphSources.clear();
     m_font.close();
     cone.release();
     sphere.release();
@@ -157,6 +162,8 @@ GLuint Graphics::faceGlyphList(FaceGlyph& glyph, OutlineFont::Shape shape)
             glDeleteLists(list, 1);
             list = 0;
             glyph.available = false;
+        } else {
+            m_glyphSources[list] = {glyph.glyph, shape, glyph.metrics.cellIncX, glyph.metrics.cellIncY, false, {}};
         }
     }
     return list;
@@ -238,6 +245,89 @@ GLuint Graphics::shapedTextList(ShapedText& text, OutlineFont::Shape shape)
     return list;
 }
 
+GLuint Graphics::textList(std::string_view text, OutlineFont::Shape shape, const std::vector<GLuint>& glyphLists)
+{
+    auto& lists = m_textLists[shape == OutlineFont::Shape::Solid ? 0 : 1];
+    if (auto found = lists.find(text); found != lists.end()) {
+        found->second.lastFrame = m_frame;
+        return found->second.list;
+    }
+    // The glyphs' triangles, built once per glyph the first time a text needs them.
+    std::size_t corners = 0;
+    for (GLuint glyph : glyphLists) {
+        const auto found = m_glyphSources.find(glyph);
+        if (found == m_glyphSources.end())
+            continue; // an empty list: no triangles, no advance
+        GlyphSource& source = found->second;
+        if (!source.built) {
+            GlyphMetrics metrics;
+            if (!m_font.buildGlyph(source.glyph, metrics, source.shape, source.mesh))
+                source.mesh.clear();
+            source.built = true;
+        }
+        corners += source.mesh.size() / 6;
+    }
+    auto fits = [&] {
+        return m_textListCorners + corners <= maxTextListCorners &&
+               m_textLists[0].size() + m_textLists[1].size() < maxTextLists;
+    };
+    if (!fits() && !(dropStaleTextLists() && fits()))
+        return 0;
+    const GLuint list = glGenLists(1);
+    if (list == 0)
+        return 0;
+    // One primitive: each glyph's triangles moved by the pen, which its list would have moved.
+    glNewList(list, GL_COMPILE);
+    glBegin(GL_TRIANGLES);
+    float x = 0.0f, y = 0.0f;
+    for (GLuint glyph : glyphLists) {
+        const auto found = m_glyphSources.find(glyph);
+        if (found == m_glyphSources.end())
+            continue;
+        OutlineFont::emitMesh(found->second.mesh, x, y);
+        x += found->second.advanceX;
+        y += found->second.advanceY;
+    }
+    glEnd();
+    glEndList();
+    lists.emplace(std::string(text), TextList{list, corners, m_frame});
+    m_textListCorners += corners;
+    return list;
+}
+
+bool Graphics::dropStaleTextLists()
+{
+    // At most one look per frame: when every list is in use, the rest of the frame's new
+    // texts are drawn from their glyphs.
+    if (m_lastDropFrame == m_frame)
+        return false;
+    m_lastDropFrame = m_frame;
+    bool dropped = false;
+    for (auto& lists : m_textLists) {
+        for (auto it = lists.begin(); it != lists.end();) {
+            if (it->second.lastFrame + staleTextFrames < m_frame) {
+                glDeleteLists(it->second.list, 1);
+                m_textListCorners -= it->second.corners;
+                lists.erase(it++);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return dropped;
+}
+
+void Graphics::deleteTextLists()
+{
+    for (auto& lists : m_textLists) {
+        for (const auto& [text, own] : lists)
+            glDeleteLists(own.list, 1);
+        lists.clear();
+    }
+    m_textListCorners = 0;
+}
+
 void Graphics::drawText(const char* format, ...)
 {
     if (!format)
@@ -268,6 +358,7 @@ void Graphics::beginFrame()
     // Only a perspective view shrinks with the distance.
     m_projectionY = projection[11] != 0.0f ? projection[5] : 0.0f;
     m_halfViewportHeight = 0.5f * static_cast<float>(viewport[3]);
+    ++m_frame;
 }
 
 float Graphics::pixelsPerUnit() const
@@ -310,8 +401,11 @@ void Graphics::drawString(std::string_view text)
     glTranslatef(0.0f, 0.0f, 0.125f); // in front of a panel drawn at z = 0
     glPushAttrib(GL_LIST_BIT);
     glDisable(GL_LIGHTING);
+    const GLuint ownList = shapedList == 0 && textLists && !m_lists.empty() ? textList(text, shape, m_lists) : 0;
     if (shapedList != 0) {
         glCallList(shapedList);
+    } else if (ownList != 0) {
+        glCallList(ownList);
     } else {
         glListBase(0);
         glCallLists(static_cast<GLsizei>(m_lists.size()), GL_UNSIGNED_INT, m_lists.data());

@@ -62,6 +62,17 @@ public:
     static constexpr float solidTextPixels = 10.0f;
     // Draws every text and sphere whole, whatever its size on screen.
     bool fullDetail = false;
+    // Draws each text from one display list of all its glyphs' triangles, built the first time
+    // it is drawn; off, from the glyphs' own lists, one after the other (the picture is the
+    // same: tests compare the two).
+    bool textLists = true;
+    // The most corners the texts' lists hold together (position and normal: 24 bytes each in
+    // GL's memory). Past it, texts not drawn for a while give up theirs; when none has, a new
+    // text is drawn from its glyphs' lists.
+    std::size_t maxTextListCorners = 2'000'000;
+    static constexpr std::size_t maxTextLists = 16384;
+    // A text's list not drawn for this many frames (two seconds at full speed) may be given up.
+    static constexpr std::uint64_t staleTextFrames = 80;
     // Takes the frame's projection and viewport for the size of what is drawn on screen; until
     // the first frame every text is drawn whole.
     void beginFrame();
@@ -134,6 +145,26 @@ private:
     GLuint faceGlyphList(FaceGlyph& glyph, OutlineFont::Shape shape);
     // The Windows-1252 code of a code point with a list of its own, or -1.
     int windowsCode(char32_t codePoint) const;
+    // Where a glyph list's triangles come from, for the texts' lists.
+    struct GlyphSource {
+        GlyphId glyph;
+        OutlineFont::Shape shape = OutlineFont::Shape::Solid;
+        float advanceX = 0.0f;
+        float advanceY = 0.0f;
+        bool built = false; // mesh holds the triangles
+        OutlineFont::Mesh mesh;
+    };
+    // A text's own list, and the frame it was last drawn in.
+    struct TextList {
+        GLuint list = 0;
+        std::size_t corners = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    // The list that draws the glyph lists of a text in one; 0 when the budget has no room.
+    GLuint textList(std::string_view text, OutlineFont::Shape shape, const std::vector<GLuint>& glyphLists);
+    // Gives up the lists of texts not drawn in the last few seconds; false when none was.
+    bool dropStaleTextLists();
+    void deleteTextLists();
     // The shaped text, laid out the first time it is met.
     ShapedText& shapedText(std::string_view text);
     GLuint shapedTextList(ShapedText& text, OutlineFont::Shape shape);
@@ -157,6 +188,13 @@ private:
     TextShaper m_shaper{m_font};
     absl::flat_hash_map<std::string, ShapedText, platform::TextHash, platform::TextEqual> m_shapedTexts;
     std::vector<GLuint> m_lists; // reused by drawString
+    // By glyph list: where its triangles come from (every glyph list with triangles).
+    absl::flat_hash_map<GLuint, GlyphSource> m_glyphSources;
+    // By shape, then text.
+    std::array<absl::flat_hash_map<std::string, TextList, platform::TextHash, platform::TextEqual>, 2> m_textLists;
+    std::size_t m_textListCorners = 0;
+    std::uint64_t m_frame = 0; // counted by beginFrame
+    std::uint64_t m_lastDropFrame = ~std::uint64_t{0};
     float m_projectionY = 0.0f;  // the frame's projection[5], 0 before the first frame
     float m_halfViewportHeight = 0.0f;
     std::string m_formatted;     // reused by drawText

@@ -136,17 +136,36 @@ void tidy(std::vector<Point>& polygon)
     polygon.swap(kept);
 }
 
-void emitTriangle(const Point& a, const Point& b, const Point& c, double z, bool clockwiseFromFront)
-{
-    // Signed area in the X-Y plane: positive when counter-clockwise seen from +Z.
-    const double area = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);
-    const bool swap = (area > 0) == clockwiseFromFront;
-    const Point& second = swap ? c : b;
-    const Point& third = swap ? b : c;
-    glVertex3d(a[0], a[1], z);
-    glVertex3d(second[0], second[1], z);
-    glVertex3d(third[0], third[1], z);
-}
+// Writes the corners of GL_TRIANGLES with the normal each is given, as floats, which is how
+// GL keeps them.
+class MeshWriter {
+public:
+    explicit MeshWriter(OutlineFont::Mesh& mesh) : m_mesh(mesh) {}
+    void normal(double x, double y, double z)
+    {
+        m_normal = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    }
+    void vertex(double x, double y, double z)
+    {
+        m_mesh.insert(m_mesh.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                                     m_normal[0], m_normal[1], m_normal[2]});
+    }
+    void triangle(const Point& a, const Point& b, const Point& c, double z, bool clockwiseFromFront)
+    {
+        // Signed area in the X-Y plane: positive when counter-clockwise seen from +Z.
+        const double area = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);
+        const bool swap = (area > 0) == clockwiseFromFront;
+        const Point& second = swap ? c : b;
+        const Point& third = swap ? b : c;
+        vertex(a[0], a[1], z);
+        vertex(second[0], second[1], z);
+        vertex(third[0], third[1], z);
+    }
+
+private:
+    OutlineFont::Mesh& m_mesh;
+    std::array<float, 3> m_normal{};
+};
 
 } // namespace
 
@@ -314,6 +333,33 @@ bool OutlineFont::compileGlyph(GlyphId glyph, GLuint list, GlyphMetrics& glyphMe
 
 bool OutlineFont::drawGlyph(GlyphId glyph, GlyphMetrics& glyphMetrics, Shape shape)
 {
+    Mesh mesh;
+    if (!buildGlyph(glyph, glyphMetrics, shape, mesh))
+        return false;
+    drawMesh(mesh, 0.0f, 0.0f);
+    glTranslatef(glyphMetrics.cellIncX, glyphMetrics.cellIncY, 0.0f);
+    return true;
+}
+
+void OutlineFont::drawMesh(const Mesh& mesh, float dx, float dy)
+{
+    if (mesh.empty())
+        return;
+    glBegin(GL_TRIANGLES);
+    emitMesh(mesh, dx, dy);
+    glEnd();
+}
+
+void OutlineFont::emitMesh(const Mesh& mesh, float dx, float dy)
+{
+    for (std::size_t i = 0; i + 5 < mesh.size(); i += 6) {
+        glNormal3f(mesh[i + 3], mesh[i + 4], mesh[i + 5]);
+        glVertex3f(mesh[i] + dx, mesh[i + 1] + dy, mesh[i + 2]);
+    }
+}
+
+bool OutlineFont::buildGlyph(GlyphId glyph, GlyphMetrics& glyphMetrics, Shape shape, Mesh& mesh)
+{
     if (!metrics(glyph, glyphMetrics)) // loads the glyph, unscaled
         return false;
     const Face* loaded = face(glyph.face);
@@ -358,20 +404,18 @@ bool OutlineFont::drawGlyph(GlyphId glyph, GlyphMetrics& glyphMetrics, Shape sha
     if (tessellation.failed)
         tessellation.corners.clear();
 
+    mesh.clear();
     if (!tessellation.corners.empty()) {
         const auto& corners = tessellation.corners;
-        glBegin(GL_TRIANGLES);
-        glNormal3f(0.0f, 0.0f, 1.0f);
+        MeshWriter out(mesh);
+        out.normal(0.0, 0.0, 1.0);
         for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
-            emitTriangle(*corners[i], *corners[i + 1], *corners[i + 2], 0.0, true);
-        if (shape == Shape::Front) {
-            glEnd();
-            glTranslatef(glyphMetrics.cellIncX, glyphMetrics.cellIncY, 0.0f);
+            out.triangle(*corners[i], *corners[i + 1], *corners[i + 2], 0.0, true);
+        if (shape == Shape::Front)
             return true;
-        }
-        glNormal3f(0.0f, 0.0f, -1.0f);
+        out.normal(0.0, 0.0, -1.0);
         for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
-            emitTriangle(*corners[i], *corners[i + 1], *corners[i + 2], -depth, false);
+            out.triangle(*corners[i], *corners[i + 1], *corners[i + 2], -depth, false);
 
         // The side walls join the same list of triangles: one primitive per glyph keeps the
         // replay of a text cheap.
@@ -385,22 +429,20 @@ bool OutlineFont::drawGlyph(GlyphId glyph, GlyphMetrics& glyphMetrics, Shape sha
                 const double length = std::hypot(nx, ny);
                 if (length == 0)
                     continue;
-                glNormal3d(nx / length, ny / length, 0.0);
+                out.normal(nx / length, ny / length, 0.0);
                 // Clockwise seen from outside: the right-hand normal of (a, b, b', a') points out
                 // when the filled area lies on the right, so the order is then reversed.
                 const Point& first = fillOnRight ? a : b;
                 const Point& second = fillOnRight ? b : a;
-                glVertex3d(first[0], first[1], 0.0);
-                glVertex3d(first[0], first[1], -depth);
-                glVertex3d(second[0], second[1], -depth);
-                glVertex3d(first[0], first[1], 0.0);
-                glVertex3d(second[0], second[1], -depth);
-                glVertex3d(second[0], second[1], 0.0);
+                out.vertex(first[0], first[1], 0.0);
+                out.vertex(first[0], first[1], -depth);
+                out.vertex(second[0], second[1], -depth);
+                out.vertex(first[0], first[1], 0.0);
+                out.vertex(second[0], second[1], -depth);
+                out.vertex(second[0], second[1], 0.0);
             }
         }
-        glEnd();
     }
-    glTranslatef(glyphMetrics.cellIncX, glyphMetrics.cellIncY, 0.0f);
     return true;
 }
 

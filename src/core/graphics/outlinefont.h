@@ -80,6 +80,15 @@ public:
     {
         return compileGlyph(glyphFor(codePoint), list, out, shape);
     }
+    // A glyph's triangles as its list draws them: for each corner x, y, z and the normal's
+    // x, y, z.
+    using Mesh = std::vector<float>;
+    // The glyph's triangles, without the advance; false when no face has it.
+    bool buildGlyph(GlyphId glyph, GlyphMetrics& metrics, Shape shape, Mesh& mesh);
+    // Draws the triangles moved by (dx, dy) as one GL_TRIANGLES primitive; emitMesh gives
+    // only the corners, inside a glBegin(GL_TRIANGLES) of the caller's.
+    static void drawMesh(const Mesh& mesh, float dx, float dy);
+    static void emitMesh(const Mesh& mesh, float dx, float dy);
     // Emits the same glyph in immediate mode.
     bool drawGlyph(GlyphId glyph, GlyphMetrics& metrics, Shape shape = Shape::Solid);
     bool drawGlyph(char32_t codePoint, GlyphMetrics& out, Shape shape = Shape::Solid)
