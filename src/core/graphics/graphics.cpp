@@ -245,13 +245,19 @@ GLuint Graphics::shapedTextList(ShapedText& text, OutlineFont::Shape shape)
     return list;
 }
 
+GLuint Graphics::existingTextList(std::string_view text, OutlineFont::Shape shape)
+{
+    auto& lists = m_textLists[shape == OutlineFont::Shape::Solid ? 0 : 1];
+    const auto found = lists.find(text);
+    if (found == lists.end())
+        return 0;
+    found->second.lastFrame = m_frame;
+    return found->second.list;
+}
+
 GLuint Graphics::textList(std::string_view text, OutlineFont::Shape shape, const std::vector<GLuint>& glyphLists)
 {
     auto& lists = m_textLists[shape == OutlineFont::Shape::Solid ? 0 : 1];
-    if (auto found = lists.find(text); found != lists.end()) {
-        found->second.lastFrame = m_frame;
-        return found->second.list;
-    }
     // The glyphs' triangles, built once per glyph the first time a text needs them.
     std::size_t corners = 0;
     for (GLuint glyph : glyphLists) {
@@ -384,16 +390,22 @@ void Graphics::drawString(std::string_view text)
         return;
     const OutlineFont::Shape shape = pixels < solidTextPixels ? OutlineFont::Shape::Front : OutlineFont::Shape::Solid;
     text = platform::cutAtCharacter(text, maxTextBytes);
-    // One glyph per character, unless a character shows that the text is shaped.
+    // A text drawn before has its own list; else one glyph per character, unless a character
+    // shows that the text is shaped.
     GLuint shapedList = 0;
+    GLuint ownList = textLists ? existingTextList(text, shape) : 0;
     m_lists.clear();
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = platform::nextCodePoint(text, at);
-        if (TextShaper::isShapedCharacter(c)) {
-            shapedList = shapedTextList(shapedText(text), shape);
-            break;
+    if (ownList == 0) {
+        for (std::size_t at = 0; at < text.size();) {
+            const char32_t c = platform::nextCodePoint(text, at);
+            if (TextShaper::isShapedCharacter(c)) {
+                shapedList = shapedTextList(shapedText(text), shape);
+                break;
+            }
+            m_lists.push_back(glyphList(c, shape));
         }
-        m_lists.push_back(glyphList(c, shape));
+        if (shapedList == 0 && textLists && !m_lists.empty())
+            ownList = textList(text, shape, m_lists);
     }
 
     glPushMatrix();
@@ -401,7 +413,6 @@ void Graphics::drawString(std::string_view text)
     glTranslatef(0.0f, 0.0f, 0.125f); // in front of a panel drawn at z = 0
     glPushAttrib(GL_LIST_BIT);
     glDisable(GL_LIGHTING);
-    const GLuint ownList = shapedList == 0 && textLists && !m_lists.empty() ? textList(text, shape, m_lists) : 0;
     if (shapedList != 0) {
         glCallList(shapedList);
     } else if (ownList != 0) {

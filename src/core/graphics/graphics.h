@@ -160,7 +160,9 @@ private:
         std::size_t corners = 0;
         std::uint64_t lastFrame = 0;
     };
-    // The list that draws the glyph lists of a text in one; 0 when the budget has no room.
+    // The text's own list when it has one (and marks it used in this frame), else 0.
+    GLuint existingTextList(std::string_view text, OutlineFont::Shape shape);
+    // Makes the list that draws the glyph lists of a text in one; 0 when the budget has no room.
     GLuint textList(std::string_view text, OutlineFont::Shape shape, const std::vector<GLuint>& glyphLists);
     // Gives up the lists of texts not drawn in the last few seconds; false when none was.
     bool dropStaleTextLists();
