@@ -2,6 +2,10 @@
 // diagram instance, lines between instances, highlight and opacity.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+
 #include "graphics/graphics.h"
 #include "support/graphicsfixture.h"
 #include "support/testobjects.h"
@@ -40,6 +44,18 @@ protected:
     {
         object.applyInstance(instance);
         object.draw();
+    }
+
+    // The middle pixel of a picture of what draw draws, unlit, on black.
+    static std::array<std::uint8_t, 4> middleAfter(const std::function<void()>& draw)
+    {
+        gl->useObjectSpace(2.5f);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        draw();
+        return gl->pixel(50, 50);
     }
 
     TestObject first{ObjectType::ClassDiagram}, second{ObjectType::ClassDiagram};
@@ -102,14 +118,7 @@ TEST_F(DrawPrologue, MemberLinksAreDrawnFromTheChildLinks)
     ObjectInstance* shown = member.createInstance({1.5f, 0, 0}, {}, 0, 1, d1);
 
     auto middleIsLinkGrey = [&] {
-        gl->useObjectSpace(2.5f);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_LIGHTING);
-        a.applyInstance(a1);
-        a.draw();
-        const auto pixel = gl->pixel(50, 50);
+        const auto pixel = middleAfter([&] { drawAt(a, a1); });
         return pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
     };
     b1->position = {-1, 5, 0}; // A's relation to B runs away from the middle
@@ -163,14 +172,10 @@ TEST_F(DrawPrologue, LinesRunBetweenInstancesFromTheNearestVisibleOne)
     c.addLines(left);
 
     auto middleIsYellow = [&] {
-        gl->useObjectSpace(2.5f);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_LIGHTING);
-        c.updateInstance(right); // a new frame: lines not drawn yet
-        c.draw();
-        const auto pixel = gl->pixel(50, 50);
+        const auto pixel = middleAfter([&] {
+            c.updateInstance(right); // a new frame: lines not drawn yet
+            c.draw();
+        });
         return pixel[0] > 200 && pixel[1] > 200 && pixel[2] < 50;
     };
     EXPECT_TRUE(middleIsYellow());
