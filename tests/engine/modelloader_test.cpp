@@ -518,6 +518,32 @@ TEST_F(ModelLoading, CorpusLifelinesOfObjectsWithoutAClass)
     }
 }
 
+// A diagram that shows one class several times: each appearance stands where the diagram
+// shows it, also after the diagram rows moved the diagram (they all stood where the diagram
+// was first placed, but the last).
+TEST_F(ModelLoading, EveryAppearanceOfAnElementStandsOnItsDiagram)
+{
+    load("class_shown_three_times_on_a_package_diagram.xmi");
+    IUObject* summary = byKey("EAID_D_SUMMARY");
+    IUObject* root = byKey("EAID_ROOT");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->instanceCount(), 1u);
+    const ObjectInstance* diagram = summary->instanceAt(0);
+    // The second diagram of the row: away from where diagrams are first placed.
+    expectNear(diagram->position, {-56, -35, 0});
+    ASSERT_EQ(root->instanceCount(), 3u);
+    std::vector<Vector3> offsets;
+    for (const ObjectInstance* appearance : root->instances()) {
+        EXPECT_EQ(appearance->parent, diagram);
+        offsets.push_back((appearance->position - diagram->position).unrotatedBy(diagram->rotation));
+    }
+    // Three places of their own, as the geometries give them, in the diagram's plane.
+    std::sort(offsets.begin(), offsets.end(), [](Vector3 a, Vector3 b) { return a.x != b.x ? a.x < b.x : a.y > b.y; });
+    expectNear(offsets[0], {-13, 13, 0});
+    expectNear(offsets[1], {-13, 7, 0});
+    expectNear(offsets[2], {-1, 13, 0});
+}
+
 // The common XMI exporter gives every diagram a package as its owner. Those diagrams stand in
 // the diagram rows, each on a spot of its own; the packages are registered without an
 // instance of their own.

@@ -159,7 +159,7 @@ void SceneDirector::diagramBounds(const ObjectInstance* diagram, Vector3& low, V
         const ObjectInstance* at = pending.back();
         pending.pop_back();
         for (const ChildLink& link : at->owner->children()) {
-            const ObjectInstance* child = link.child->findInstance(at);
+            const ObjectInstance* child = IUObject::findInstance(link, at);
             if (!child || !child->visible || !isElementType(link.child->type()))
                 continue;
             const float reach = child->extent();
@@ -174,7 +174,7 @@ void SceneDirector::diagramBounds(const ObjectInstance* diagram, Vector3& low, V
     if (!sequence)
         return;
     for (const auto& lifeline : sequence->lifelines()) {
-        const ObjectInstance* participant = lifeline->participant()->findInstance(diagram);
+        const ObjectInstance* participant = IUObject::findInstance(*lifeline->link, diagram);
         if (!participant)
             continue;
         const int units = std::accumulate(lifeline->lengths.begin(), lifeline->lengths.end(), 0);

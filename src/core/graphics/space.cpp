@@ -48,6 +48,7 @@ void Space::clear()
     m_manipulator.clear();
     m_index.clear();
     m_entryOf.clear();
+    m_appearances.clear();
     for (SpaceEntry& entry : m_entries) {
         entry.object->setIndex(nullptr);
         entry.object->releaseLinks();
@@ -95,6 +96,11 @@ void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 ro
     if (!child || !parent)
         return;
     parent->addChild(child, offset, rotation);
+    // A diagram may show one element several times; each appearance has instances of its own.
+    std::uint16_t appearance = 0;
+    if (isDiagramType(parent->type()))
+        if (ChildLink* link = parent->findChildLink(child)) // the newest: the one just added
+            link->appearance = appearance = m_appearances[{parent, child}]++;
     // The instances that stand now: the child's own subtree can add instances of the parent
     // (a class on the sequence diagram it owns), and those get theirs from that subtree.
     const auto standing = parent->instances();
@@ -106,6 +112,7 @@ void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 ro
         const Vector3 p = offset.rotatedBy(s->rotation);
         ObjectInstance* c = child->createInstance(s->position + p * s->scale, rotation + s->rotation, 0.0f,
                                                   s->scale * 0.5f, s);
+        c->appearance = appearance;
         child->createChildInstances(m_tree, c);
     }
 }

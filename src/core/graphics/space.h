@@ -2,6 +2,7 @@
 // instances in 3D, and the per-frame work of viewing, picking, animating and drawing.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -124,6 +125,8 @@ private:
     std::unique_ptr<Graphics> m_graphics;
     std::deque<SpaceEntry> m_entries; // newest first
     absl::flat_hash_map<const IUML*, SpaceEntry*> m_entryOf;
+    // How often each element is shown on each diagram so far, for the appearance of the next.
+    absl::flat_hash_map<std::pair<const IUObject*, const IUObject*>, std::uint16_t> m_appearances;
     SpaceIndex m_index;
     QTree m_tree;
     Manipulator m_manipulator;

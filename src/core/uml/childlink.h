@@ -2,6 +2,8 @@
 // much smaller it is drawn.
 #pragma once
 
+#include <cstdint>
+
 #include "graphics/vector3.h"
 
 namespace talmo {
@@ -13,6 +15,9 @@ struct ChildLink {
     Vector3 offset;            // before the parent instance's rotation and scale
     Vector3 rotation;          // relative to the parent instance; (0, 0, 0) as created
     float factor = 0.5f;       // scale relative to the parent instance: 0.1 below a use case
+    // Which appearance of the child on the parent this link is, counted from 0 in the order
+    // of attaching: a diagram can show one element several times. Its instances carry it.
+    std::uint16_t appearance = 0;
 };
 
 } // namespace talmo

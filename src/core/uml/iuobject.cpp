@@ -351,26 +351,28 @@ void IUObject::createChildInstances(QTree& tree, ObjectInstance* instance)
             const Vector3 childRotation = parent->rotation + link.rotation;
             ObjectInstance* child = link.child->createInstance(childPosition, childRotation, 0.0f,
                                                                parent->scale * link.factor, parent);
+            child->appearance = link.appearance;
             created.emplace_back(link.child, child);
         }
         pending.insert(pending.end(), created.rbegin(), created.rend());
     }
 }
 
-void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool keepSubDiagrams)
+void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool keepSubDiagrams, int appearance)
 {
     struct Move {
         IUObject* object;
         ObjectInstance* parent;
         Vector3 position;
         bool keep;
+        int appearance;
     };
-    std::vector<Move> pending{{this, parent, newPosition, keepSubDiagrams}};
+    std::vector<Move> pending{{this, parent, newPosition, keepSubDiagrams, appearance}};
     while (!pending.empty()) {
         const Move move = pending.back();
         pending.pop_back();
         IUObject* object = move.object;
-        ObjectInstance* instance = object->instanceBelow(move.parent);
+        ObjectInstance* instance = object->instanceBelow(move.parent, move.appearance);
         if (!instance)
             continue;
         const Vector3 moved = move.position - instance->position;
@@ -379,7 +381,7 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
 
         std::vector<Move> next;
         for (const ChildLink& link : object->children()) {
-            ObjectInstance* child = link.child->findInstance(instance);
+            ObjectInstance* child = findInstance(link, instance);
             if (isElementType(link.child->type())) {
                 // Elements are laid out anew from their offsets in the instance's frame.
                 const Vector3 offset = (link.offset * instance->scale).rotatedBy(object->rotation);
@@ -387,10 +389,10 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
                     child->scale = link.factor * instance->scale;
                     child->rotation = instance->rotation + link.rotation;
                 }
-                next.push_back({link.child, instance, instance->position + offset, move.keep});
+                next.push_back({link.child, instance, instance->position + offset, move.keep, link.appearance});
             } else if (!move.keep && child) {
                 // Sub-diagrams keep their offset from the moved instance.
-                next.push_back({link.child, instance, child->position + moved, false});
+                next.push_back({link.child, instance, child->position + moved, false, link.appearance});
             }
         }
         pending.insert(pending.end(), next.rbegin(), next.rend());
@@ -410,25 +412,22 @@ void IUObject::setInstanceVisible(ObjectInstance* instance, bool visible)
         if (visible && !isDiagramType(current->owner->type()))
             continue;
         for (const ChildLink& link : current->owner->children())
-            if (ObjectInstance* child = link.child->findInstance(current))
+            if (ObjectInstance* child = findInstance(link, current))
                 pending.push_back(child);
     }
 }
 
-ObjectInstance* IUObject::findInstance(const ObjectInstance* parent) const
+ObjectInstance* IUObject::findInstance(const ObjectInstance* parent, int appearance) const
 {
     if (!parent)
         return nullptr;
-    for (ObjectInstance* instance : instances())
-        if (instance->parent == parent)
-            return instance;
-    return nullptr;
+    return instanceBelow(parent, appearance);
 }
 
-ObjectInstance* IUObject::instanceBelow(const ObjectInstance* parent) const
+ObjectInstance* IUObject::instanceBelow(const ObjectInstance* parent, int appearance) const
 {
     for (ObjectInstance* instance : instances())
-        if (instance->parent == parent)
+        if (instance->parent == parent && instance->appearance == appearance)
             return instance;
     return nullptr;
 }

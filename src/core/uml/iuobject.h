@@ -88,10 +88,16 @@ public:
     // and carries its subtree along; element
     // children are laid out anew from their offsets, sub-diagrams keep their offsets unless
     // keepSubDiagrams is set (then they stay where they are).
-    void moveInstance(ObjectInstance* parent, Vector3 position, bool keepSubDiagrams = false);
+    void moveInstance(ObjectInstance* parent, Vector3 position, bool keepSubDiagrams = false, int appearance = 0);
     // Hiding hides the whole subtree; showing a diagram shows its elements and stops there.
     static void setInstanceVisible(ObjectInstance* instance, bool visible);
-    ObjectInstance* findInstance(const ObjectInstance* parent) const;
+    // The instance below parent; with several appearances there, the given one.
+    ObjectInstance* findInstance(const ObjectInstance* parent, int appearance = 0) const;
+    // The instance a child link placed below parent.
+    static ObjectInstance* findInstance(const ChildLink& link, const ObjectInstance* parent)
+    {
+        return link.child->findInstance(parent, link.appearance);
+    }
     // The n-th instance from the newest; null past the end.
     ObjectInstance* instanceAt(int n) const;
     ObjectInstance* instanceAtPosition(const Vector3& point) const;
@@ -141,8 +147,8 @@ protected:
     Vector3 rayToWorld(const Vector3& ray) const;
     // The grey sphere that marks where the ray hit.
     void drawHitMarker(const Vector3& point, bool rotated, float radius) const;
-    // The first instance whose parent is the given one; with none, the first top-level instance.
-    ObjectInstance* instanceBelow(const ObjectInstance* parent) const;
+    // The instance of that appearance whose parent is the given one (null: a top-level instance).
+    ObjectInstance* instanceBelow(const ObjectInstance* parent, int appearance = 0) const;
     // Relations to the appearances not drawn in this frame yet; with a view, only the rods
     // that cross it.
     void drawRelations(const Frustum* view = nullptr);

@@ -33,12 +33,12 @@ void forEachUseCaseSubDiagram(const ObjectInstance* diagram, const Visit& visit)
     for (const ChildLink& element : diagram->owner->children()) {
         if (element.child->type() != ObjectType::UseCase)
             continue;
-        ObjectInstance* useCase = element.child->findInstance(diagram);
+        ObjectInstance* useCase = IUObject::findInstance(element, diagram);
         if (!useCase)
             continue;
         for (const ChildLink& sub : element.child->children())
             if (isDiagramType(sub.child->type()))
-                if (ObjectInstance* instance = sub.child->findInstance(useCase))
+                if (ObjectInstance* instance = IUObject::findInstance(sub, useCase))
                     visit(sub.child, instance);
     }
 }
@@ -263,7 +263,7 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
                 const int type = link.child->type();
                 if (type != ObjectType::Class && type != ObjectType::Actor)
                     continue;
-                ObjectInstance* element = link.child->findInstance(instance);
+                ObjectInstance* element = IUObject::findInstance(link, instance);
                 if (!element)
                     continue;
                 setInstanceVisible(element, false);
@@ -342,7 +342,7 @@ void IUODiagram::swapWithLarge(ObjectInstance* small, Space* target)
     for (const ChildLink& link : element->owner->children()) {
         if (!isDiagramType(link.child->type()))
             continue;
-        ObjectInstance* candidate = link.child->findInstance(element);
+        ObjectInstance* candidate = IUObject::findInstance(link, element);
         if (candidate && !candidate->minimised && candidate != small) {
             large = candidate;
             break;
@@ -377,7 +377,7 @@ void IUODiagram::close(ObjectInstance* sub, Space* target, bool promoteSibling)
     if (m_type == ObjectType::UseCaseDiagram) {
         for (const ChildLink& link : children())
             if (link.child->type() == ObjectType::UseCase)
-                if (ObjectInstance* useCase = link.child->findInstance(sub))
+                if (ObjectInstance* useCase = IUObject::findInstance(link, sub))
                     link.child->handleCommand(useCase, Command::Back, target, CommandSource::Diagram);
     }
 
@@ -387,7 +387,7 @@ void IUODiagram::close(ObjectInstance* sub, Space* target, bool promoteSibling)
         for (const ChildLink& link : element->owner->children()) {
             if (!isDiagramType(link.child->type()))
                 continue;
-            ObjectInstance* sibling = link.child->findInstance(element);
+            ObjectInstance* sibling = IUObject::findInstance(link, element);
             if (!sibling || sibling == sub || !sibling->minimised || !sibling->visible)
                 continue;
             // Only the minimise button counts, whatever the last pick left on the others.
@@ -414,7 +414,7 @@ void IUODiagram::close(ObjectInstance* sub, Space* target, bool promoteSibling)
     for (const ChildLink& link : element->owner->children()) {
         if (link.child == this || !isDiagramType(link.child->type()))
             continue;
-        const ObjectInstance* other = link.child->findInstance(element);
+        const ObjectInstance* other = IUObject::findInstance(link, element);
         if (other && other->visible && !other->busy)
             last = false;
     }

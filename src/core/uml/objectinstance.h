@@ -2,6 +2,8 @@
 // colours, whether it is shown, and the instance that contains it.
 #pragma once
 
+#include <cstdint>
+
 #include "graphics/vector3.h"
 
 namespace talmo {
@@ -24,6 +26,7 @@ struct ObjectInstance {
     bool subDiagramsOpen = false; // use cases
     bool picked = false;         // the mouse ray hit it in this frame
     bool drawnThisFrame = false; // drawn in this frame already (or culled, its relations drawn)
+    std::uint16_t appearance = 0; // the appearance of its link on the parent (ChildLink)
     Color color;
     Color bodyColor;
     const char* label = nullptr; // per-appearance label; not owned

@@ -111,7 +111,7 @@ void UODSequence::updateInstance(ObjectInstance* instance)
         return;
     // From the last lifeline back, so that the first one names a participant shown twice.
     for (auto it = m_lifelines.rbegin(); it != m_lifelines.rend(); ++it)
-        if (ObjectInstance* participant = (*it)->participant()->findInstance(instance))
+        if (ObjectInstance* participant = findInstance(*(*it)->link, instance))
             participant->label = (*it)->name;
 }
 
@@ -127,7 +127,7 @@ void UODSequence::draw()
 void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectInstance* diagram)
 {
     Graphics& g = *m_graphics;
-    const ObjectInstance* participant = lifeline.participant()->findInstance(diagram);
+    const ObjectInstance* participant = findInstance(*lifeline.link, diagram);
     if (!participant)
         return;
     const float s = scale;
@@ -157,7 +157,7 @@ void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectIns
             // The sender's x, when the message came from a lifeline of this diagram.
             const ObjectInstance* sender = nullptr;
             if (message.caller)
-                sender = message.caller->receiver->participant()->findInstance(diagram);
+                sender = findInstance(*message.caller->receiver->link, diagram);
 
             const Vector3 arrowEnd = sender ? Vector3(sender->position.x, top.y, top.z) : top - Vector3(2 * s, 0, 0);
             g.setColor(0, 0.85f, 0.15f);

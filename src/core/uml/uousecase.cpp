@@ -145,7 +145,7 @@ void UOUseCase::openSubDiagrams(ObjectInstance* instance, Space* target, int sou
     for (const ChildLink& link : children()) {
         if (!isDiagramType(link.child->type()))
             continue;
-        ObjectInstance* sub = link.child->findInstance(instance);
+        ObjectInstance* sub = IUObject::findInstance(link, instance);
         if (!sub)
             continue;
         sub->maximised = false;
@@ -216,7 +216,7 @@ void UOUseCase::shiftNeighbours(ObjectInstance* instance, bool opening, Space* t
         for (const ChildLink& link : children()) {
             if (!isDiagramType(link.child->type()))
                 continue;
-            const ObjectInstance* sub = link.child->findInstance(instance);
+            const ObjectInstance* sub = IUObject::findInstance(link, instance);
             if (sub && sub->visible && !sub->minimised) {
                 reference = sub->position.x;
                 break;
@@ -226,13 +226,13 @@ void UOUseCase::shiftNeighbours(ObjectInstance* instance, bool opening, Space* t
     for (const ChildLink& element : diagram->owner->children()) {
         if (element.child->type() != ObjectType::UseCase)
             continue;
-        ObjectInstance* neighbour = element.child->findInstance(diagram);
+        ObjectInstance* neighbour = IUObject::findInstance(element, diagram);
         if (!neighbour || neighbour == instance)
             continue;
         for (const ChildLink& link : element.child->children()) {
             if (!isDiagramType(link.child->type()))
                 continue;
-            ObjectInstance* sub = link.child->findInstance(neighbour);
+            ObjectInstance* sub = IUObject::findInstance(link, neighbour);
             if (!sub || !sub->visible || sub->busy)
                 continue;
             float dx = reference + 30 > sub->position.x ? -31.0f : 31.0f;
@@ -251,7 +251,7 @@ int UOUseCase::openSiblingCount(const ObjectInstance* diagram)
     for (const ChildLink& element : diagram->owner->children()) {
         if (element.child->type() != ObjectType::UseCase)
             continue;
-        const ObjectInstance* useCase = element.child->findInstance(diagram);
+        const ObjectInstance* useCase = IUObject::findInstance(element, diagram);
         if (useCase && useCase->subDiagramsOpen)
             ++open;
     }
@@ -266,12 +266,12 @@ bool UOUseCase::anySubDiagramBusy(const ObjectInstance* instance)
     for (const ChildLink& element : diagram->owner->children()) {
         if (element.child->type() != ObjectType::UseCase)
             continue;
-        const ObjectInstance* useCase = element.child->findInstance(diagram);
+        const ObjectInstance* useCase = IUObject::findInstance(element, diagram);
         if (!useCase)
             continue;
         for (const ChildLink& link : element.child->children())
             if (isDiagramType(link.child->type()))
-                if (const ObjectInstance* sub = link.child->findInstance(useCase); sub && sub->busy)
+                if (const ObjectInstance* sub = IUObject::findInstance(link, useCase); sub && sub->busy)
                     return true;
     }
     return false;
