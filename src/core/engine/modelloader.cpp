@@ -229,10 +229,18 @@ private:
             IUObject* element = built != m_classObjects.end()
                                     ? built->second
                                     : (view.label ? m_space.findObject(view.label, lookupType(view.classifier)) : nullptr);
-            if (element)
+            if (element) {
                 m_space.attach(element, &object, at, {});
-            else
+                // The view's box, mapped as its centre is.
+                const float halfWidth = elementHalfArea * view.width / width;
+                const float halfHeight = elementHalfArea * view.height / height;
+                const ChildLink* link = object.findChildLink(element);
+                if (link && view.width > 0.0f && view.height > 0.0f)
+                    m_space.diagramFit().noteFileBox(&object, element, link->appearance,
+                                                     {at.x - halfWidth, at.y - halfHeight, at.x + halfWidth, at.y + halfHeight});
+            } else {
                 ++m_result.unresolvedViews;
+            }
         }
     }
 
@@ -486,6 +494,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
             result.noModel = LoadResult::NeitherPetalNorXml;
         }
         generateDiagrams(space, strings, reader.ownership().packageOf, reader.ownership().modelName, result);
+        space.fitDiagrams();
         return result;
     }
 
@@ -511,6 +520,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
     // Classes of the root categories are the model's, which is named after the file.
     generateDiagrams(space, strings, builder.packageOf(), std::filesystem::path(path).stem().string(), result);
     builder.showUnheldInteractions();
+    space.fitDiagrams();
     reader.clear();
     return result;
 }

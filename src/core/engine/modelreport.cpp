@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -88,6 +89,12 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
     return out.str();
 }
 
+// A plane box as [x0, y0, x1, y1].
+static Json boxJson(const PlaneBox& box)
+{
+    return Json::array({number(box.x0), number(box.y0), number(box.x1), number(box.y1)});
+}
+
 std::string dumpReport(const std::string& file, const Space& space, const LoadResult& result)
 {
     std::unordered_map<const IUML*, std::size_t> indexOf;
@@ -127,12 +134,16 @@ std::string dumpReport(const std::string& file, const Space& space, const LoadRe
                 if (instance->parent)
                     if (auto found = instanceIndex.find(instance->parent); found != instanceIndex.end())
                         parent = {{"object", found->second.first}, {"instance", found->second.second}};
-                instances.push_back({{"position", vector(instance->position)},
-                                     {"rotation", vector(instance->rotation)},
-                                     {"scale", number(instance->scale)},
-                                     {"visible", instance->visible},
-                                     {"parent", parent},
-                                     {"label", text(instance->label)}});
+                Json shown = {{"position", vector(instance->position)},
+                              {"rotation", vector(instance->rotation)},
+                              {"scale", number(instance->scale)},
+                              {"visible", instance->visible}};
+                if (const std::optional<PlaneBox> box =
+                        DiagramFit::boxOnDiagram(*instance, DiagramFit::lifelineLabel(*instance)))
+                    shown["box"] = boxJson(*box);
+                shown["parent"] = parent;
+                shown["label"] = text(instance->label);
+                instances.push_back(std::move(shown));
             }
             for (const IURelation* relation : body->relations()) {
                 if (relation->type() == ObjectType::Link || !seen.insert(relation).second)
@@ -153,10 +164,18 @@ std::string dumpReport(const std::string& file, const Space& space, const LoadRe
                         messages.push_back({{"text", text(message->text)},
                                             {"returnText", text(message->returnText)},
                                             {"segment", message->segment}});
+                    Json head = nullptr;
+                    for (const ObjectInstance* diagram : body->instances()) {
+                        if (const ObjectInstance* participant = IUObject::findInstance(*lifeline->link, diagram))
+                            if (const std::optional<PlaneBox> box = DiagramFit::boxOnDiagram(*participant, lifeline->name))
+                                head = boxJson(*box);
+                        break; // the newest appearance of the diagram
+                    }
                     lifelines.push_back({{"participant", indexJson(lifeline->participant())},
                                          {"name", text(lifeline->name)},
                                          {"lengths", lifeline->lengths},
                                          {"destroyed", lifeline->destroyed},
+                                         {"box", head},
                                          {"messages", messages}});
                 }
                 sequences.push_back({{"object", indexOf[body]}, {"lifelines", lifelines}});

@@ -49,6 +49,7 @@ void Space::clear()
     m_index.clear();
     m_entryOf.clear();
     m_appearances.clear();
+    m_fit.clear();
     for (SpaceEntry& entry : m_entries) {
         entry.object->setIndex(nullptr);
         entry.object->releaseLinks();
@@ -158,6 +159,26 @@ void Space::arrangeDiagrams()
     // The diagrams were filed where they were placed; out of the view's reach from there,
     // they were never drawn.
     m_tree.refile();
+}
+
+void Space::fitDiagrams()
+{
+    bool moved = false;
+    for (SpaceEntry& entry : m_entries) {
+        IUObject* diagram = entry.object->asObject();
+        if (!diagram || (diagram->type() != ObjectType::ClassDiagram && diagram->type() != ObjectType::UseCaseDiagram &&
+                         diagram->type() != ObjectType::SequenceDiagram))
+            continue;
+        if (!m_fit.fit(*diagram))
+            continue;
+        const auto standing = diagram->instances();
+        const std::vector<ObjectInstance*> instances(standing.begin(), standing.end());
+        for (ObjectInstance* instance : instances)
+            diagram->moveInstance(instance->parent, instance->position, false, instance->appearance);
+        moved = true;
+    }
+    if (moved)
+        m_tree.refile();
 }
 
 float Space::depthKey(const ObjectInstance* instance)

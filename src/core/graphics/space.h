@@ -16,6 +16,7 @@
 #include "graphics/qtree.h"
 #include "graphics/spaceindex.h"
 #include "manipulator/manipulator.h"
+#include "uml/diagramfit.h"
 #include "uml/iuml.h"
 
 namespace talmo {
@@ -74,6 +75,13 @@ public:
     bool isPlaced(const IUML* object) const;
     // Lays the placed class and use case diagrams out in two rows (XMI models).
     void arrangeDiagrams();
+    // Gives each class, use case and sequence diagram its own scale where its elements would
+    // cover each other or leave the plane, and lays out its appearances anew. Once a load
+    // has attached everything.
+    void fitDiagrams();
+    // The file's boxes of the elements on the diagrams, noted by the loaders.
+    DiagramFit& diagramFit() { return m_fit; }
+    const DiagramFit& diagramFit() const { return m_fit; }
 
     // The frame, in this order.
     void viewAndPick(const Vector3& ray, int command);
@@ -127,6 +135,7 @@ private:
     absl::flat_hash_map<const IUML*, SpaceEntry*> m_entryOf;
     // How often each element is shown on each diagram so far, for the appearance of the next.
     absl::flat_hash_map<std::pair<const IUObject*, const IUObject*>, std::uint16_t> m_appearances;
+    DiagramFit m_fit;
     SpaceIndex m_index;
     QTree m_tree;
     Manipulator m_manipulator;

@@ -12,7 +12,8 @@ struct DiagramView {
 
     int kind = KindOther;            // from the icon style
     Classes* classifier = nullptr;   // the classifier shown
-    Vector3 location;                // (x, y, 0) in diagram coordinates
+    Vector3 location;                // (x, y, 0) in diagram coordinates: the view's centre
+    float width = 0.0f, height = 0.0f; // the view's box in diagram coordinates; 0 when absent
     const char* label = nullptr;     // pool text
     const char* quidu = nullptr;     // pool text: id of the classifier shown; null when absent
     long id = 0;                     // the view's at-sign number; 0 when absent

@@ -1,6 +1,8 @@
 #include "reader/rosedatasub/rosedatadiagramobject.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <strings.h>
 
 #include "reader/idocument.h"
@@ -58,6 +60,10 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
                 view.quidu = strings.intern(*quidu);
         if (startsWith(item, "icon_st"))
             view.kind = iconKind(quotedValue(item));
+        // "width 260": the key, blanks, the number.
+        for (auto [key, size] : {std::pair{"width", &view.width}, std::pair{"height", &view.height}})
+            if (startsWith(item, key) && (item[std::strlen(key)] == ' ' || item[std::strlen(key)] == '\t'))
+                *size = static_cast<float>(std::max(0L, leadingInteger(item + std::strlen(key))));
     }
 
     view.classifier = document.findClassByQuid(view.quidu);

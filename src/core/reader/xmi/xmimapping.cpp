@@ -537,9 +537,9 @@ void XmiMapping::mapRelationEnd(const XmiTag& tag, const XmiElement& parent, Xmi
         element.relationEnd = relationEnd(*parent.relation, tag.name.substr(dot + 1));
 }
 
-bool XmiMapping::geometryCorner(std::string_view geometry, float& x, float& y)
+bool XmiMapping::geometryCorner(std::string_view geometry, float& x, float& y, float& width, float& height)
 {
-    float centreX = 0.0f, centreY = 0.0f, width = 0.0f, height = 0.0f;
+    float centreX = 0.0f, centreY = 0.0f;
     if (geometry.find('=') != std::string_view::npos) {
         // Left=..;Top=..;Right=..;Bottom=..; with the first of each side counting.
         std::optional<float> left, top, right, bottom;
@@ -595,7 +595,7 @@ bool XmiMapping::geometryCorner(std::string_view geometry, float& x, float& y)
 void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open)
 {
     std::string_view subject;
-    float x = 0.0f, y = 0.0f;
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
     for (const XmiAttribute& attribute : tag.attributes) {
         if (is(attribute.name, "name")) {
             status(attribute.value);
@@ -603,8 +603,8 @@ void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement
             subject = attribute.value;
         } else if (is(attribute.name, "geometry")) {
             // Without a readable geometry the element stands at the diagram's top-left corner.
-            if (!geometryCorner(attribute.value, x, y))
-                x = y = 0.0f;
+            if (!geometryCorner(attribute.value, x, y, width, height))
+                x = y = width = height = 0.0f;
         }
     }
     if (subject.empty())
@@ -618,7 +618,13 @@ void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement
         if (auto* sequence = dynamic_cast<UODSequence*>(diagram))
             sequence->setLastLifelineName(intern(roleName(shown->key())));
     } else {
-        m_space.attach(shown, diagram, {x * 0.02f - 15.0f, 15.0f - y * 0.02f, 0.0f}, {});
+        const Vector3 corner(x * 0.02f - 15.0f, 15.0f - y * 0.02f, 0.0f);
+        m_space.attach(shown, diagram, corner, {});
+        // The element's box in the file, for the diagram's fit; the corner is its top left.
+        const ChildLink* link = diagram->findChildLink(shown);
+        if (link && width > 0.0f && height > 0.0f)
+            m_space.diagramFit().noteFileBox(diagram, shown, link->appearance,
+                                             {corner.x, corner.y - height * 0.02f, corner.x + width * 0.02f, corner.y});
     }
 }
 

@@ -44,7 +44,7 @@ public:
     // The top-left corner of a diagram element from its geometry, written either as
     // "x, y, w, h" (centre and size; further numbers are ignored) or as
     // "Left=..;Top=..;Right=..;Bottom=..;". False, leaving x and y alone, for anything else.
-    static bool geometryCorner(std::string_view geometry, float& x, float& y);
+    static bool geometryCorner(std::string_view geometry, float& x, float& y, float& width, float& height);
 
     // Which package directly holds each class, use case and actor (null: the model itself,
     // or an owner that is no package), and the name of the outermost model element. Diagrams

@@ -1,0 +1,256 @@
+#include "uml/diagramfit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <tuple>
+
+#include "platform/utf8.h"
+#include "uml/iuobject.h"
+#include "uml/objectinstance.h"
+#include "uml/uodsequence.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+
+namespace {
+
+// Average advances of Liberation Sans Bold, in font units: Latin, Greek and Cyrillic letters,
+// and the wide characters of the CJK fonts.
+constexpr float narrowAdvance = 0.62f;
+constexpr float wideAdvance = 1.0f;
+
+bool isWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool isFitted(int type)
+{
+    return type == ObjectType::Class || type == ObjectType::Actor || type == ObjectType::UseCase;
+}
+
+struct Element {
+    ChildLink* link;
+    PlaneBox box; // relative to the offset, at the link's factor
+    std::optional<PlaneBox> file;
+};
+
+bool overlapInFile(const Element& a, const Element& b)
+{
+    if (a.file && b.file)
+        return a.file->overlaps(*b.file);
+    // Without the file's boxes, only elements on one spot covered each other there.
+    const Vector3 d = a.link->offset - b.link->offset;
+    return std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f;
+}
+
+// The largest factor (at most 1) by which the name boxes can be scaled about their places
+// with every box inside the plane and none over another that it did not cover in the file.
+float largestScale(std::vector<Element>& elements)
+{
+    float k = 1.0f;
+    float maxRight = 0.0f, maxLeft = 0.0f;
+    for (const Element& e : elements) {
+        const Vector3 o = e.link->offset;
+        const PlaneBox& b = e.box;
+        for (auto [place, low, high] : {std::tuple{o.x, b.x0, b.x1}, std::tuple{o.y, b.y0, b.y1}}) {
+            if (high > 0.0f)
+                k = std::min(k, (DiagramFit::planeHalf - place) / high);
+            if (low < 0.0f)
+                k = std::min(k, (DiagramFit::planeHalf + place) / -low);
+        }
+        maxRight = std::max(maxRight, b.x1);
+        maxLeft = std::max(maxLeft, -b.x0);
+    }
+    k = std::max(k, 0.0f);
+    // Pairs by their places from left to right; a pair farther apart than the widest boxes
+    // reach at the scale found so far cannot lower it.
+    std::sort(elements.begin(), elements.end(),
+              [](const Element& a, const Element& b) { return a.link->offset.x < b.link->offset.x; });
+    const float reach = maxRight + maxLeft;
+    if (reach <= 0.0f)
+        return k;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Element& a = elements[i];
+        for (std::size_t j = i + 1; j < elements.size(); ++j) {
+            const Element& b = elements[j];
+            const float dx = b.link->offset.x - a.link->offset.x;
+            if (dx >= k * reach)
+                break;
+            if (overlapInFile(a, b))
+                continue;
+            const float dy = b.link->offset.y - a.link->offset.y;
+            const float kx = dx / (a.box.x1 - b.box.x0);
+            const float ky = dy >= 0.0f ? dy / (a.box.y1 - b.box.y0) : -dy / (b.box.y1 - a.box.y0);
+            k = std::min(k, std::max(kx, ky));
+        }
+    }
+    return k;
+}
+
+} // namespace
+
+float DiagramFit::estimatedTextWidth(const char* text)
+{
+    if (!text)
+        return 0.0f;
+    const std::string_view view(text);
+    float width = 0.0f;
+    for (std::size_t i = 0; i < view.size();)
+        width += isWide(platform::nextCodePoint(view, i)) ? wideAdvance : narrowAdvance;
+    return width;
+}
+
+PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* label)
+{
+    // As the kinds draw them: a class's framed name is 1.5 times the text with a half-unit
+    // margin, standing on the element's place; a labelled one is twice as tall.
+    const float s = scale;
+    const bool labelled = label && label[0] != '\0' && label[0] != '$';
+    const float textHalf = std::max(estimatedTextWidth(element.name()), labelled ? estimatedTextWidth(label) : 0.0f) *
+                               0.5f + 0.5f;
+    const float boxHalf = 1.5f * s * textHalf;
+    const float boxHeight = (labelled ? 4.5f : 2.25f) * s;
+    switch (element.type()) {
+    case ObjectType::UseCase: {
+        // The disc (an ellipse of 1.125 by 0.675 times its radius) and the name above it.
+        const float radius = 0.5f * element.size * s;
+        const float half = std::max(1.125f * radius, 2.0f * textHalf * s);
+        return {-half, -0.675f * radius, half, 0.5f * element.size * s + 3.0f * s};
+    }
+    case ObjectType::Actor: {
+        // The stick figure, with the name box on its head.
+        const float figure = element.size * s;
+        const float half = std::max(boxHalf, 0.4f * figure);
+        return {-half, -0.6f * figure, half, figure + boxHeight};
+    }
+    default:
+        return {-boxHalf, 0.0f, boxHalf, boxHeight};
+    }
+}
+
+std::optional<PlaneBox> DiagramFit::boxOnDiagram(const ObjectInstance& element, const char* label)
+{
+    const ObjectInstance* diagram = element.parent;
+    if (!diagram || !isFitted(element.owner->type()))
+        return std::nullopt;
+    const int type = diagram->owner->type();
+    if (type != ObjectType::ClassDiagram && type != ObjectType::UseCaseDiagram && type != ObjectType::SequenceDiagram)
+        return std::nullopt;
+    const float scale = diagram->scale > 0.0f ? diagram->scale : 1.0f;
+    const Vector3 offset = (element.position - diagram->position).unrotatedBy(diagram->rotation) * (1.0f / scale);
+    return nameBox(*element.owner, element.scale / scale, label).movedBy(offset);
+}
+
+const char* DiagramFit::lifelineLabel(const ObjectInstance& element)
+{
+    const auto* sequence = element.parent ? dynamic_cast<const UODSequence*>(element.parent->owner) : nullptr;
+    if (!sequence)
+        return nullptr;
+    for (const auto& lifeline : sequence->lifelines())
+        if (lifeline->link->child == element.owner && lifeline->link->appearance == element.appearance)
+            return lifeline->name;
+    return nullptr;
+}
+
+void DiagramFit::noteFileBox(const IUObject* diagram, const IUObject* element, std::uint16_t appearance, PlaneBox box)
+{
+    m_noted[diagram].push_back({element, appearance, box});
+}
+
+DiagramFit::Noted* DiagramFit::find(const IUObject* diagram, const IUObject* element, std::uint16_t appearance)
+{
+    const auto found = m_noted.find(diagram);
+    if (found == m_noted.end())
+        return nullptr;
+    for (Noted& noted : found->second)
+        if (noted.element == element && noted.appearance == appearance)
+            return &noted;
+    return nullptr;
+}
+
+std::optional<PlaneBox> DiagramFit::fileBox(const IUObject* diagram, const IUObject* element,
+                                            std::uint16_t appearance) const
+{
+    if (const Noted* noted = const_cast<DiagramFit*>(this)->find(diagram, element, appearance))
+        return noted->box;
+    return std::nullopt;
+}
+
+bool DiagramFit::fit(IUObject& diagram)
+{
+    const bool sequence = diagram.type() == ObjectType::SequenceDiagram;
+    // The lifeline names the participants show, by link.
+    absl::flat_hash_map<const ChildLink*, const char*> labels;
+    if (auto* interaction = dynamic_cast<UODSequence*>(&diagram))
+        for (const auto& lifeline : interaction->lifelines())
+            labels[lifeline->link] = lifeline->name;
+
+    // The noted boxes by appearance, for a look-up per link.
+    absl::flat_hash_map<std::pair<const IUObject*, std::uint16_t>, Noted*> noted;
+    if (const auto found = m_noted.find(&diagram); found != m_noted.end())
+        for (Noted& n : found->second)
+            noted.try_emplace({n.element, n.appearance}, &n);
+
+    std::vector<Element> elements;
+    for (ChildLink& link : diagram.children()) {
+        if (!isFitted(link.child->type()))
+            continue;
+        const auto label = labels.find(&link);
+        Element element{&link, nameBox(*link.child, link.factor, label == labels.end() ? nullptr : label->second), {}};
+        if (const auto n = noted.find({link.child, link.appearance}); n != noted.end())
+            element.file = n->second->box;
+        elements.push_back(element);
+    }
+    if (elements.empty())
+        return false;
+    bool outside = false;
+    for (const Element& e : elements)
+        outside = outside || !e.box.movedBy(e.link->offset).inside(planeHalf);
+    if (!outside && largestScale(elements) >= 1.0f)
+        return false;
+
+    // The places: the bounding box of what the file shows, fitted into the element area with
+    // its aspect kept (a sequence diagram's heads keep their row).
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const Element& e : elements) {
+        const Vector3 o = e.link->offset;
+        const PlaneBox b = e.file.value_or(PlaneBox{o.x, o.y, o.x, o.y});
+        x0 = std::min({x0, b.x0, o.x});
+        x1 = std::max({x1, b.x1, o.x});
+        y0 = std::min({y0, b.y0, o.y});
+        y1 = std::max({y1, b.y1, o.y});
+    }
+    const float width = x1 - x0, height = sequence ? 0.0f : y1 - y0;
+    if (width > 0.0f || height > 0.0f) {
+        const float m = std::min(width > 0.0f ? 2.0f * areaHalf / width : std::numeric_limits<float>::max(),
+                                 height > 0.0f ? 2.0f * areaHalf / height : std::numeric_limits<float>::max());
+        const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+        auto place = [&](float x, float y) {
+            return Vector3((x - cx) * m, sequence ? y : (y - cy) * m, 0.0f);
+        };
+        for (Element& e : elements) {
+            const Vector3 o = e.link->offset;
+            e.link->offset = place(o.x, o.y) + Vector3(0, 0, o.z);
+            if (e.file) {
+                const Vector3 low = place(e.file->x0, e.file->y0), high = place(e.file->x1, e.file->y1);
+                e.file = PlaneBox{low.x, low.y, high.x, high.y};
+                noted[{e.link->child, e.link->appearance}]->box = *e.file;
+            }
+        }
+    }
+
+    // The sizes: shrunk together until no name covers another or leaves the plane.
+    const float k = largestScale(elements);
+    if (k < 1.0f)
+        for (Element& e : elements)
+            e.link->factor *= gap * k;
+    return true;
+}
+
+} // namespace talmo
