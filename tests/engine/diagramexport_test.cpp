@@ -59,8 +59,8 @@ protected:
 };
 
 // Every class, use case and sequence diagram of the sample models gets a picture: it stands
-// maximised and alone in front of the camera, classes show their members, and the diagram
-// fills a good part of the picture.
+// maximised and alone in front of the camera, classes on class diagrams show their members,
+// and the diagram fills a good part of the picture.
 TEST_F(Export, EveryDiagramOfTheSampleModelsStandsMaximised)
 {
     for (const char* model : {TALMO_EXAMPLES "/library.mdl", TALMO_EXAMPLES "/library.xmi"}) {
@@ -78,10 +78,12 @@ TEST_F(Export, EveryDiagramOfTheSampleModelsStandsMaximised)
             EXPECT_TRUE(shown->visible && shown->maximised);
             EXPECT_EQ(shown->rotation, Vector3(0, 0, 0));
             EXPECT_GT(shownShare(gl.pixels()), 0.3);
+            // A class heading a lifeline keeps its members in: they belong to class diagrams.
+            const bool sequence = picture.diagram->type() == ObjectType::SequenceDiagram;
             for (const ChildLink& link : picture.diagram->children()) {
                 if (link.child->type() != ObjectType::Class || link.child->children().empty())
                     continue;
-                EXPECT_FALSE(link.child->findInstance(shown)->minimised) << link.child->name();
+                EXPECT_EQ(IUObject::findInstance(link, shown)->minimised, sequence) << link.child->name();
             }
             // Nothing of the other diagrams stands in the picture.
             for (const DiagramExport::Picture& other : pictures.pictures()) {

@@ -6,6 +6,7 @@
 #include "graphics/qtree.h"
 #include "support/graphicsfixture.h"
 #include "support/osmesacontext.h"
+#include "uml/umlcodes.h"
 #include "uml/uoclass.h"
 #include "uml/uodsequence.h"
 
@@ -144,6 +145,42 @@ TEST_F(Sequence, ParticipantsAreLabelledByTheirFirstLifeline)
     EXPECT_STREQ(a.findInstance(top)->label, "first:A");
     EXPECT_EQ(b.findInstance(top)->label, nullptr); // its lifeline has no name yet
     shared.releaseLinks();
+}
+
+// The messages stay on the plane: a time unit is 1.5 long until the longest lifeline would
+// run past the plane's lower edge from the heads' row (y = 15, edge at -25); then the units
+// shrink so that it ends above the edge.
+TEST_F(Sequence, TimeStepShrinksToKeepTheMessagesOnThePlane)
+{
+    a.setName("A");
+    b.setName("B");
+    send(&a, &b);
+    EXPECT_EQ(diagram.timeStep(), 1.5f);
+    for (int i = 0; i < 40; ++i)
+        send(&a, &b);
+    const int longest = std::accumulate(lifeline(0).lengths.begin(), lifeline(0).lengths.end(), 0);
+    EXPECT_LT(diagram.timeStep(), 1.5f);
+    EXPECT_LE(15.0f - 2.5f - diagram.timeStep() * static_cast<float>(longest), -25.0f + 1.5f + 1e-3f);
+    EXPECT_GT(15.0f - 2.5f - diagram.timeStep() * static_cast<float>(longest), -25.0f);
+}
+
+// A class heading a lifeline keeps its members in, however near the camera is: they belong to
+// class diagrams, and unfolded they covered the neighbouring heads and the first messages.
+TEST_F(Sequence, ParticipantsKeepTheirMembersIn)
+{
+    QTree tree;
+    UOClass member;
+    member.setType(ObjectType::Attribute);
+    a.addChild(&member, {}, {});
+    ObjectInstance* top = diagram.createInstance({}, {}, 0, 1, nullptr);
+    diagram.createChildInstances(tree, top);
+    ObjectInstance* head = a.findInstance(top);
+    ASSERT_NE(head, nullptr);
+    head->distance = 1.0f; // near enough to unfold on a class diagram
+    a.updateInstance(head);
+    EXPECT_TRUE(head->minimised);
+    EXPECT_FALSE(member.findInstance(head)->visible);
+    member.releaseLinks();
 }
 
 // A sender found by name whose participant has an earlier lifeline: the first call from

@@ -201,7 +201,10 @@ void UOClass::updateInstance(ObjectInstance* instance)
 
     const bool memberHasLines = std::any_of(m_children.begin(), m_children.end(),
                                             [](const auto& link) { return link->child->hasAnyLines(); });
-    if (foldDistance * scale < distance && !memberHasLines) {
+    // The members belong to class diagrams: a class heading a lifeline keeps them in, where
+    // they covered the neighbouring heads and the first messages.
+    const bool headsLifeline = instance->parent && instance->parent->owner->type() == ObjectType::SequenceDiagram;
+    if ((foldDistance * scale < distance || headsLifeline) && !memberHasLines) {
         // Fold: the members hide inside the class.
         instance->minimised = true;
         const bool visible = instance->visible;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <unordered_set>
@@ -115,11 +116,24 @@ void UODSequence::updateInstance(ObjectInstance* instance)
             participant->label = (*it)->name;
 }
 
+float UODSequence::timeStep() const
+{
+    constexpr float step = 1.5f;
+    // From the heads' row down to the plane's edge, less the head's stem and a margin.
+    constexpr float room = 15.0f + IUODiagram::halfSize - 2.5f - 1.5f;
+    int longest = 0;
+    for (const auto& lifeline : m_lifelines)
+        longest = std::max(longest, std::accumulate(lifeline->lengths.begin(), lifeline->lengths.end(), 0) +
+                                        (lifeline->destroyed ? 1 : 0));
+    return longest * step > room ? room / static_cast<float>(longest) : step;
+}
+
 void UODSequence::draw()
 {
     IUODiagram::draw();
     if (!m_graphics || !currentInstance)
         return;
+    m_step = timeStep() * scale;
     for (const auto& lifeline : m_lifelines)
         drawLifeline(*lifeline, currentInstance);
 }
@@ -131,6 +145,8 @@ void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectIns
     if (!participant)
         return;
     const float s = scale;
+    // Texts shrink with the time step, so that the messages' labels keep their rows apart.
+    const float textScale = 0.5f * m_step / 1.5f;
     const Vector3 p = participant->position;
     Vector3 c = p - Vector3(0, 2.5f * participant->scale, 0);
     g.setColor(0.5f, 0.5f, 0.5f);
@@ -138,7 +154,7 @@ void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectIns
 
     for (std::size_t m = 0; m < lifeline.lengths.size(); ++m) {
         const Vector3 top = c;
-        Vector3 step(0, static_cast<float>(lifeline.lengths[m]) * 1.5f * s, 0);
+        Vector3 step(0, static_cast<float>(lifeline.lengths[m]) * m_step, 0);
         step.rotateX(rotation.x);
         c = top - step;
         // Entries alternate: a waiting gap (thin grey), then an activation (thick pale blue).
@@ -170,9 +186,9 @@ void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectIns
             glScalef(0.25f * s, s, 0.25f * s);
             g.drawCone();
             glPopMatrix();
-            glTranslatef(-g.textWidth(message.text) * 0.25f * s, 0.1f, 0);
+            glTranslatef(-g.textWidth(message.text) * 0.5f * textScale, 0.1f, 0);
             g.setColor(0, 0, 0);
-            glScalef(0.5f * s, 0.5f * s, 0.5f * s);
+            glScalef(textScale, textScale, textScale);
             if (message.text)
                 g.drawString(message.text);
             glPopMatrix();
@@ -187,7 +203,7 @@ void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectIns
             glPushMatrix();
             glTranslatef(returnMiddle.x, returnMiddle.y + 0.1f, c.z);
             g.setColor(0, 0, 0);
-            glScalef(0.5f * s, 0.5f * s, 0.5f * s);
+            glScalef(textScale, textScale, textScale);
             if (message.returnText)
                 g.drawString(message.returnText);
             glPopMatrix();

@@ -52,6 +52,9 @@ public:
 
     const std::vector<std::unique_ptr<SequenceLifeline>>& lifelines() const { return m_lifelines; }
     float crossAngle = 0.0f; // spin of the destruction crosses, degrees
+    // The length of one time unit along the lifelines at diagram scale 1: 1.5, less where the
+    // longest lifeline would run past the plane's lower edge from the heads' row at y = 15.
+    float timeStep() const;
 
 private:
     SequenceLifeline* findLifeline(const char* name, const IUObject* object) const;
@@ -59,6 +62,8 @@ private:
     static void addOutsideCall(SequenceLifeline& to, const char* text, const char* returnText, int duration,
                                bool destroyed);
     void drawLifeline(const SequenceLifeline& lifeline, const ObjectInstance* diagram);
+
+    float m_step = 1.5f; // this frame's timeStep() times the scale
 
     std::vector<std::unique_ptr<SequenceLifeline>> m_lifelines; // in creation order
 };
