@@ -44,7 +44,7 @@ protected:
     TestObject from, to;
 };
 
-TEST_F(RelationDrawing, AssociationTextsAtTheMiddleAndTheRoleEnds)
+TEST_F(RelationDrawing, AssociationNameAtTheMiddleAndRolesOutsideTheEnds)
 {
     from.position = {-5, 0, 0};
     to.position = {5, 0, 0};
@@ -56,7 +56,9 @@ TEST_F(RelationDrawing, AssociationTextsAtTheMiddleAndTheRoleEnds)
     association.setTo(&to);
     association.setGraphics(graphics);
     const auto dark = drawDark(association);
-    // Above the line, the three texts start at x = -3 (0.2), 0 (0.5) and 3 (0.8).
+    // Above the line: the name starts at the middle; each role 0.3 beyond its end's footprint
+    // (a class without members: its "-No Members-" panel reaches 3 to the left and, with the
+    // member column's room, 3.5 to the right), the `to` end's role ending there.
     const int row = toPixel(0.4f);
     std::vector<float> starts;
     for (int x = 1; x < canvas; ++x)
@@ -64,9 +66,40 @@ TEST_F(RelationDrawing, AssociationTextsAtTheMiddleAndTheRoleEnds)
             starts.push_back(toObject(x));
     const GlyphMetrics& i = graphics->glyphMetrics['I'];
     ASSERT_EQ(starts.size(), 3u);
-    EXPECT_NEAR(starts[0], -3 + 1.5f * i.originX, 0.06f);
+    EXPECT_NEAR(starts[0], -1.2f + 1.5f * i.originX, 0.06f);
     EXPECT_NEAR(starts[1], 0 + i.originX, 0.06f);
-    EXPECT_NEAR(starts[2], 3 + 1.5f * i.originX, 0.06f);
+    EXPECT_NEAR(starts[2], 1.7f - 1.5f * graphics->textWidth("I") + 1.5f * i.originX, 0.06f);
+}
+
+// An end's label stands beside its rod just outside the end's footprint, on the outer side of
+// the edge the rod leaves through, and ends before the rod's middle: shrunk where the rod is
+// short, not drawn where there is no room at all.
+TEST(Relations, RoleLabelsBesideTheRodOutsideTheEnd)
+{
+    const PlaneBox footprint{-2, -3, 2, 1};
+    constexpr float width = 4, nominal = 0.75f, unit = 0.5f;
+    struct Case {
+        const char* name;
+        Vector3 other;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"right", {20, 0, 0}, false},          {"left", {-20, 0, 0}, false},
+        {"down", {0, -20, 0}, false},          {"up", {0, 20, 0}, false},
+        {"steep down-left", {-4, -20, 0}, false}, {"level up-right", {20, 6, 0}, false},
+        {"short", {6, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const URAssociation::RoleLabel label = URAssociation::roleLabel({}, c.other, footprint, width, nominal, unit);
+        ASSERT_GT(label.scale, 0.0f);
+        EXPECT_EQ(label.scale < nominal, c.shrunk);
+        const PlaneBox text{label.at.x, label.at.y, label.at.x + width * label.scale, label.at.y + label.scale};
+        EXPECT_FALSE(text.overlaps(footprint));
+        if (std::abs(c.other.x) >= std::abs(c.other.y)) // runs along the rod: ends before the middle
+            EXPECT_LE(std::max(std::abs(text.x0), std::abs(text.x1)), std::abs(c.other.x) * 0.5f + 1e-4f);
+    }
+    EXPECT_EQ(URAssociation::roleLabel({}, {4, 0, 0}, footprint, width, nominal, unit).scale, 0.0f);
 }
 
 TEST_F(RelationDrawing, GeneralizationHeadAQuarterFromTheGeneralEnd)
