@@ -1,14 +1,15 @@
 // The shared corpus of real models through the whole loading, reader and space building:
 // every file gives a model, the classifiers the reader found become objects, the diagrams
 // stand in the space, and no diagram appears inside one of its own appearances (real files
-// have sub-diagrams whose lifelines show their own owner), and files without diagrams get
-// diagrams that show all their classes.
+// have sub-diagrams whose lifelines show their own owner), every diagram's elements stand
+// inside its plane apart, and files without diagrams get diagrams that show all their classes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
 #include "support/tempdir.h"
+#include "uml/diagramfit.h"
 #include "uml/iuobject.h"
 #include "uml/iurelation.h"
 #include "uml/umlcodes.h"
@@ -55,10 +57,59 @@ struct Built {
     std::size_t generalizations = 0; // counted at their subclass end
 };
 
+// Every element on a class, use case or sequence diagram stands inside the diagram's plane,
+// and its name box covers no other unless the two covered each other in the file (or stand
+// on one spot, where the file gives no boxes); no two lifeline heads cover each other.
+void expectDiagramsLegible(const Space& space)
+{
+    for (const SpaceEntry& entry : space.entries()) {
+        const IUObject* diagram = entry.object->asObject();
+        if (!diagram || (diagram->type() != ObjectType::ClassDiagram && diagram->type() != ObjectType::UseCaseDiagram &&
+                         diagram->type() != ObjectType::SequenceDiagram))
+            continue;
+        const ObjectInstance* shown = diagram->instanceAt(0);
+        if (!shown)
+            continue;
+        SCOPED_TRACE(diagram->name() ? diagram->name() : "");
+        struct Placed {
+            const ObjectInstance* instance;
+            PlaneBox box;
+            std::optional<PlaneBox> file;
+            Vector3 offset;
+        };
+        std::vector<Placed> placed;
+        for (const ChildLink& link : diagram->children()) {
+            const ObjectInstance* element = IUObject::findInstance(link, shown);
+            if (!element)
+                continue;
+            const std::optional<PlaneBox> box = DiagramFit::boxOnDiagram(*element, DiagramFit::lifelineLabel(*element));
+            if (!box)
+                continue;
+            EXPECT_TRUE(box->inside(DiagramFit::planeHalf + 1e-3f))
+                << link.child->name() << " stands outside its diagram: " << box->x0 << ", " << box->y0 << ", " << box->x1
+                << ", " << box->y1;
+            placed.push_back({element, *box, space.diagramFit().fileBox(diagram, link.child, link.appearance), link.offset});
+        }
+        const bool sequence = diagram->type() == ObjectType::SequenceDiagram;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                const Placed& a = placed[i];
+                const Placed& b = placed[j];
+                if (!a.box.overlaps(b.box))
+                    continue;
+                const bool samePlace = std::abs(a.offset.x - b.offset.x) < 1e-4f && std::abs(a.offset.y - b.offset.y) < 1e-4f;
+                const bool inFile = !sequence && a.file && b.file ? a.file->overlaps(*b.file) : samePlace;
+                EXPECT_TRUE(inFile) << a.instance->owner->name() << " covers " << b.instance->owner->name();
+            }
+        }
+    }
+}
+
 // Counts what the space holds and checks every appearance: a finite place, and for a
 // diagram (or package) no appearance of its own above it, which would nest without end.
 Built inspect(const Space& space)
 {
+    expectDiagramsLegible(space);
     Built built;
     for (const SpaceEntry& entry : space.entries()) {
         const IUObject* object = entry.object->asObject();
