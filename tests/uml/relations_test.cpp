@@ -57,8 +57,8 @@ TEST_F(RelationDrawing, AssociationNameAtTheMiddleAndRolesOutsideTheEnds)
     association.setGraphics(graphics);
     const auto dark = drawDark(association);
     // Above the line: the name starts at the middle; each role 0.3 beyond its end's footprint
-    // (a class without members: its "-No Members-" panel reaches 3 to the left and, with the
-    // member column's room, 3.5 to the right), the `to` end's role ending there.
+    // (a class without members: its "-No Members-" panel reaches 3 to each side), the `to`
+    // end's role ending there.
     const int row = toPixel(0.4f);
     std::vector<float> starts;
     for (int x = 1; x < canvas; ++x)
@@ -66,7 +66,7 @@ TEST_F(RelationDrawing, AssociationNameAtTheMiddleAndRolesOutsideTheEnds)
             starts.push_back(toObject(x));
     const GlyphMetrics& i = graphics->glyphMetrics['I'];
     ASSERT_EQ(starts.size(), 3u);
-    EXPECT_NEAR(starts[0], -1.2f + 1.5f * i.originX, 0.06f);
+    EXPECT_NEAR(starts[0], -1.7f + 1.5f * i.originX, 0.06f);
     EXPECT_NEAR(starts[1], 0 + i.originX, 0.06f);
     EXPECT_NEAR(starts[2], 1.7f - 1.5f * graphics->textWidth("I") + 1.5f * i.originX, 0.06f);
 }

@@ -10,6 +10,7 @@
 #include "platform/utf8.h"
 #include "uml/iuobject.h"
 #include "uml/objectinstance.h"
+#include "uml/uoclass.h"
 #include "uml/uodsequence.h"
 #include "uml/umlcodes.h"
 
@@ -158,6 +159,19 @@ const char* DiagramFit::lifelineLabel(const ObjectInstance& element)
     return nullptr;
 }
 
+PlaneBox DiagramFit::footprint(const IUObject& element, float scale, const char* label)
+{
+    PlaneBox box = nameBox(element, scale, label);
+    const auto links = element.children();
+    if (element.type() == ObjectType::Class && links.begin() == links.end()) {
+        // The panel is 3 wide and 0.75 high each way, in the class's scaled units.
+        box.y0 = std::min(box.y0, -(UOClass::noMembersDrop(scale) + 0.75f) * scale);
+        box.x0 = std::min(box.x0, -3.0f * scale);
+        box.x1 = std::max(box.x1, 3.0f * scale);
+    }
+    return box;
+}
+
 void DiagramFit::noteFileBox(const IUObject* diagram, const IUObject* element, std::uint16_t appearance, PlaneBox box)
 {
     m_noted[diagram].push_back({element, appearance, box});
@@ -202,7 +216,7 @@ bool DiagramFit::fit(IUObject& diagram)
         if (!isFitted(link.child->type()))
             continue;
         const auto label = labels.find(&link);
-        Element element{&link, nameBox(*link.child, link.factor, label == labels.end() ? nullptr : label->second), {}};
+        Element element{&link, footprint(*link.child, link.factor, label == labels.end() ? nullptr : label->second), {}};
         if (const auto n = noted.find({link.child, link.appearance}); n != noted.end())
             element.file = n->second->box;
         elements.push_back(element);

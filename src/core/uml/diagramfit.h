@@ -50,6 +50,9 @@ public:
     // The label a sequence diagram's lifeline gives this appearance of a participant; null
     // when it heads no lifeline.
     static const char* lifelineLabel(const ObjectInstance& element);
+    // What a fitted element keeps clear of its neighbours: its name box, and below a class
+    // without members its "-No Members-" panel.
+    static PlaneBox footprint(const IUObject& element, float scale, const char* label = nullptr);
     // An estimate of a UTF-8 text's width in font units (Liberation Sans Bold's advances).
     static float estimatedTextWidth(const char* text);
 

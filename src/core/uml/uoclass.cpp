@@ -83,7 +83,8 @@ void UOClass::draw()
         glRotatef(rotation.x, 1, 0, 0);
         glRotatef(rotation.y, 0, 1, 0);
         glRotatef(rotation.z, 0, 0, 1);
-        glTranslatef(0, -scale * size - scale * 1.5f, 0);
+        // Below the name box; never over it when a crowded diagram draws the class small.
+        glTranslatef(0, -noMembersDrop(scale), 0);
         g.drawPanel(3, 0.75f, 0.95f, 0.95f, 0.95f, 0.5f);
         glTranslatef(0, -0.25f, 0);
         g.centerText("-No Members-");

@@ -3,6 +3,8 @@
 // beside it, folded in when the camera is far.
 #pragma once
 
+#include <algorithm>
+
 #include "uml/iuobject.h"
 
 namespace talmo {
@@ -13,6 +15,10 @@ public:
     static constexpr float foldDistance = 150.0f;
 
     UOClass();
+
+    // How far below the class's place the "-No Members-" panel of a class drawn at this scale
+    // stands, in the class's scaled units.
+    static float noMembersDrop(float scale) { return std::max(scale * (3.0f + 1.5f), 1.5f); }
 
     void draw() override;
     // The label box, which always faces +z.

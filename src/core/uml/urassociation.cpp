@@ -38,14 +38,13 @@ URAssociation::URAssociation()
 PlaneBox URAssociation::endFootprint(const IUObject& end)
 {
     const float s = end.scale;
-    PlaneBox box = DiagramFit::nameBox(end, s);
-    if (end.type() == ObjectType::Class) {
+    PlaneBox box = DiagramFit::footprint(end, s);
+    const auto links = end.children();
+    const auto members = static_cast<float>(std::distance(links.begin(), links.end()));
+    if (end.type() == ObjectType::Class && members > 0) {
         // As the class lays them out: the member panels reach from 3 left of its place to 3.5
-        // right of it, a unit apart from 2 below it; without members, the panel below it.
-        const auto links = end.children();
-        const auto members = static_cast<float>(std::distance(links.begin(), links.end()));
-        const float below = members > 0 ? (members + 1.5f) * s : 4.5f * s * s + 0.75f * s;
-        box.y0 = std::min(box.y0, -below);
+        // right of it, a unit apart from 2 below it.
+        box.y0 = std::min(box.y0, -(members + 1.5f) * s);
         box.x0 = std::min(box.x0, -3.0f * s);
         box.x1 = std::max(box.x1, 3.5f * s);
     }
