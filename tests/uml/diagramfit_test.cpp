@@ -71,9 +71,9 @@ TEST_F(DiagramFitting, ElementsApartInsideThePlaneKeepTheirLayout)
 }
 
 // Sixteen names 1.5 apart in a row (a wide diagram squeezed into the plane): the places
-// spread over the element area, and as that is not room enough, the sizes shrink together,
-// one factor for all.
-TEST_F(DiagramFitting, CrowdedElementsShrinkTogether)
+// spread over the element area, and as that is not room enough, the sizes shrink: all alike,
+// as each has the same room.
+TEST_F(DiagramFitting, CrowdedElementsShrinkAsTheirNeighboursNeed)
 {
     std::vector<Vector3> row;
     for (int i = 0; i < 16; ++i)

@@ -50,48 +50,55 @@ bool overlapInFile(const Element& a, const Element& b)
     return std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f;
 }
 
-// The largest factor (at most 1) by which the name boxes can be scaled about their places
-// with every box inside the plane and none over another that it did not cover in the file.
-float largestScale(std::vector<Element>& elements)
+// For each element, the largest factor (at most 1) by which its footprint can be scaled about
+// its place, with the footprint inside the plane and over no other that it did not cover in
+// the file, when the others are scaled no more. Elements far from the rest keep their size;
+// those in a crowd shrink. Returns the smallest.
+float largestScales(std::vector<Element>& elements, std::vector<float>& scales)
 {
-    float k = 1.0f;
+    scales.assign(elements.size(), 1.0f);
     float maxRight = 0.0f, maxLeft = 0.0f;
-    for (const Element& e : elements) {
-        const Vector3 o = e.link->offset;
-        const PlaneBox& b = e.box;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Vector3 o = elements[i].link->offset;
+        const PlaneBox& b = elements[i].box;
+        float& k = scales[i];
         for (auto [place, low, high] : {std::tuple{o.x, b.x0, b.x1}, std::tuple{o.y, b.y0, b.y1}}) {
             if (high > 0.0f)
                 k = std::min(k, (DiagramFit::planeHalf - place) / high);
             if (low < 0.0f)
                 k = std::min(k, (DiagramFit::planeHalf + place) / -low);
         }
+        k = std::max(k, 0.0f);
         maxRight = std::max(maxRight, b.x1);
         maxLeft = std::max(maxLeft, -b.x0);
     }
-    k = std::max(k, 0.0f);
-    // Pairs by their places from left to right; a pair farther apart than the widest boxes
-    // reach at the scale found so far cannot lower it.
-    std::sort(elements.begin(), elements.end(),
-              [](const Element& a, const Element& b) { return a.link->offset.x < b.link->offset.x; });
+    // Pairs by their places from left to right; a pair farther apart than the widest
+    // footprints reach at full size cannot cover each other.
+    std::vector<std::size_t> order(elements.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return elements[a].link->offset.x < elements[b].link->offset.x;
+    });
     const float reach = maxRight + maxLeft;
-    if (reach <= 0.0f)
-        return k;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const Element& a = elements[i];
-        for (std::size_t j = i + 1; j < elements.size(); ++j) {
-            const Element& b = elements[j];
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Element& a = elements[order[i]];
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            const Element& b = elements[order[j]];
             const float dx = b.link->offset.x - a.link->offset.x;
-            if (dx >= k * reach)
+            if (dx >= reach)
                 break;
             if (overlapInFile(a, b))
                 continue;
             const float dy = b.link->offset.y - a.link->offset.y;
             const float kx = dx / (a.box.x1 - b.box.x0);
             const float ky = dy >= 0.0f ? dy / (a.box.y1 - b.box.y0) : -dy / (b.box.y1 - a.box.y0);
-            k = std::min(k, std::max(kx, ky));
+            const float k = std::max(kx, ky);
+            scales[order[i]] = std::min(scales[order[i]], k);
+            scales[order[j]] = std::min(scales[order[j]], k);
         }
     }
-    return k;
+    return scales.empty() ? 1.0f : *std::min_element(scales.begin(), scales.end());
 }
 
 } // namespace
@@ -226,7 +233,8 @@ bool DiagramFit::fit(IUObject& diagram)
     bool outside = false;
     for (const Element& e : elements)
         outside = outside || !e.box.movedBy(e.link->offset).inside(planeHalf);
-    if (!outside && largestScale(elements) >= 1.0f)
+    std::vector<float> scales;
+    if (!outside && largestScales(elements, scales) >= 1.0f)
         return false;
 
     // The places: the bounding box of what the file shows, fitted into the element area with
@@ -259,11 +267,11 @@ bool DiagramFit::fit(IUObject& diagram)
         }
     }
 
-    // The sizes: shrunk together until no name covers another or leaves the plane.
-    const float k = largestScale(elements);
-    if (k < 1.0f)
-        for (Element& e : elements)
-            e.link->factor *= gap * k;
+    // The sizes: each element's shrunk until it covers no other and stays on the plane.
+    largestScales(elements, scales);
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (scales[i] < 1.0f)
+            elements[i].link->factor *= gap * scales[i];
     return true;
 }
 

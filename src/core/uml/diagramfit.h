@@ -1,7 +1,8 @@
 // Each diagram's own scale: where the elements of a diagram would cover each other at their
-// described size, or stand outside its plane, the diagram is drawn as a 2D tool draws it
-// zoomed out (positions fitted into the plane, element sizes shrunk with them). Diagrams where
-// nothing overlaps or falls outside keep the described layout exactly.
+// described size, or stand outside its plane, the places are fitted into the plane from the
+// file's boxes and the crowded elements shrink (each by its own link factor, as far as its
+// nearest neighbours need). Diagrams where nothing overlaps or falls outside keep the described
+// layout exactly.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     // Where fitted elements go: the plane less a margin for the names' overhang.
     static constexpr float areaHalf = 20.0f;
     static constexpr float planeHalf = 25.0f;
-    // Names shrink to leave this share of their size free between neighbours.
+    // Crowded elements shrink a little further than touching, to leave a gap.
     static constexpr float gap = 0.9f;
 
     // The box the element's name box (a class's or actor's framed name, a use case's disc
