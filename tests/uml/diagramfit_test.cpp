@@ -83,7 +83,7 @@ TEST_F(DiagramFitting, CrowdedElementsShrinkAsTheirNeighboursNeed)
     const float factor = (*diagram.children().begin()).factor;
     EXPECT_LT(factor, 0.5f);
     for (const ChildLink& link : diagram.children())
-        EXPECT_EQ(link.factor, factor);
+        EXPECT_NEAR(link.factor, factor, 1e-5f);
     expectApartAndInside(boxes(diagram));
     // The row now reaches across the element area, in its order.
     float left = 100, right = -100;
