@@ -81,8 +81,10 @@ std::string roseModel(int charSet, const std::string& className, const std::stri
                           "\t\t    quidu      \t\"C1\")))))\n");
 }
 
+// With a second geometry, the diagram shows the class a second time there.
 std::string xmiModel(const std::string& declaration, const std::string& className,
-                     const std::string& geometry = "Left=10;Top=10;Right=110;Bottom=60;")
+                     const std::string& geometry = "Left=10;Top=10;Right=110;Bottom=60;",
+                     const std::string& secondGeometry = "")
 {
     return declaration +
            "<XMI xmi.version=\"1.1\" xmlns:UML=\"omg.org/UML1.3\"><XMI.content>"
@@ -90,7 +92,8 @@ std::string xmiModel(const std::string& declaration, const std::string& classNam
            "<UML:Class xmi.id=\"c1\" name=\"" + className + "\"/>"
            "</UML:Namespace.ownedElement></UML:Model>"
            "<UML:Diagram xmi.id=\"d1\" name=\"Main\" diagramType=\"ClassDiagram\" owner=\"m\">"
-           "<UML:Diagram.element><UML:DiagramElement geometry=\"" + geometry + "\" subject=\"c1\"/>"
+           "<UML:Diagram.element><UML:DiagramElement geometry=\"" + geometry + "\" subject=\"c1\"/>" +
+           (secondGeometry.empty() ? "" : "<UML:DiagramElement geometry=\"" + secondGeometry + "\" subject=\"c1\"/>") +
            "</UML:Diagram.element></UML:Diagram></XMI.content></XMI>";
 }
 
@@ -233,11 +236,13 @@ TEST_F(HostileFiles, MessageNumbersBeyondFloat)
 
 TEST_F(HostileFiles, NanAndInfiniteXmiGeometry)
 {
+    // The class shown a second time far outside the plane, so that the diagram is fitted.
     for (const char* geometry : {"Left=nan;Top=inf;Right=-inf;Bottom=nan;", "Left=1e39;Top=-1e39;Right=3e38;Bottom=-3e38;",
                                  "Left=99999999999999999999;Top=0;Right=1;Bottom=1;", "Left=;Top=;Right=;Bottom=;",
-                                 "Left=0x10;Top=1e;Right=--1;Bottom=1.5.5;"}) {
+                                 "Left=0x10;Top=1e;Right=--1;Bottom=1.5.5;", "Left=-3e38;Top=-3e38;Right=3e38;Bottom=3e38;"}) {
         SCOPED_TRACE(geometry);
-        const LoadResult result = load("geometry.xmi", xmiModel("", "Customer", geometry));
+        const LoadResult result =
+            load("geometry.xmi", xmiModel("", "Customer", geometry, "Left=5000;Top=5000;Right=5100;Bottom=5060;"));
         EXPECT_EQ(result.reader, LoadResult::Xmi);
         EXPECT_EQ(result.code, 0);
         EXPECT_NE(space.findObject("Customer", ObjectType::Class), nullptr);

@@ -220,7 +220,7 @@ bool DiagramFit::fit(IUObject& diagram)
 
     std::vector<Element> elements;
     for (ChildLink& link : diagram.children()) {
-        if (!isFitted(link.child->type()))
+        if (!isFitted(link.child->type()) || !std::isfinite(link.offset.x) || !std::isfinite(link.offset.y))
             continue;
         const auto label = labels.find(&link);
         Element element{&link, footprint(*link.child, link.factor, label == labels.end() ? nullptr : label->second), {}};

@@ -589,7 +589,8 @@ bool XmiMapping::geometryCorner(std::string_view geometry, float& x, float& y, f
     }
     x = centreX - width * 0.5f;
     y = centreY - height * 0.5f;
-    return true;
+    // Numbers past a float's range (or "nan") place nothing: the element takes the corner.
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height);
 }
 
 void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open)
