@@ -131,7 +131,7 @@ TEST_F(Director, MaximiseAClosedSubDiagram)
     EXPECT_EQ(diagram->rotation, Vector3(0, 0, 0));
     director.frameDiagram(diagram, static_cast<float>(width) / height);
     const Camera& camera = engine->space().camera();
-    EXPECT_FLOAT_EQ(camera.position.z - diagram->position.z, SceneDirector::maximisedDistance * diagram->scale);
+    EXPECT_FLOAT_EQ(camera.position.z - diagram->position.z, IUODiagram::maximisedDistance * diagram->scale);
     EXPECT_FLOAT_EQ(camera.position.x, diagram->position.x);
     EXPECT_TRUE(inView(diagram->position));
 }

@@ -161,7 +161,17 @@ TEST(SubDiagramWindow, MaximiseAndRestore)
     EXPECT_EQ(c->rotation, Vector3(0, 0, 0)); // the elements turn upright with it
     EXPECT_TRUE(c->visible);
     EXPECT_TRUE(space.camera().flying);
-    expectNear(space.camera().flightEnd, opened + Vector3(0, 2, 70));
+    // The camera frames the whole diagram where it stays (it comes down again as its top
+    // diagram rises): the title bar above the plane and the plane's foot both in view,
+    // the nearest at the maximise distance.
+    const Vector3 eye = space.camera().flightEnd;
+    const float distance = eye.z - opened.z;
+    const float halfView = distance * std::tan(22.5f * 3.14159265f / 180.0f);
+    EXPECT_GE(distance, IUODiagram::maximisedDistance * s->scale - 1e-3f);
+    EXPECT_LE(opened.y + (IUODiagram::halfSize + 4) * s->scale, eye.y + halfView);
+    EXPECT_GE(opened.y - IUODiagram::halfSize * s->scale, eye.y - halfView);
+    EXPECT_GT(eye.y, opened.y); // centred between the title bar's top and the plane's foot
+    EXPECT_EQ(space.camera().flightEndDirection, Vector3(0, 0, -1));
     for (int i = 0; i < 3; ++i)
         space.update(1.0f);
     // The top diagram rose by 25 and the sub-diagram came down by 25 relative to it.
@@ -192,6 +202,82 @@ TEST(SubDiagramWindow, MaximiseAndRestore)
 
 // A sub-diagram below a class stands open from the start and is never lifted by an open
 // command: a close click does nothing to it or to the diagram above.
+// "Show" from the menu or the tree brings its object into view whatever the mouse last
+// picked: a diagram stands maximised and whole in front of the camera, a class in the middle
+// of the view near enough to read its members; the mouse's Show still zooms to its point.
+TEST(ShowFromMenuAndTree, BringsTheObjectIntoView)
+{
+    test::RecordingLog recording;
+    Space space;
+    space.log = &recording.log();
+    Camera& camera = space.camera();
+    camera.position = {0, 0, 200};
+    camera.aspect = 1.6f;
+    camera.viewHeight = 900;
+    auto* diagram = static_cast<UODClass*>(space.add(std::make_unique<UODClass>()));
+    diagram->setName("Classifiers Hierarchy");
+    auto* cls = static_cast<UOClass*>(space.add(std::make_unique<UOClass>()));
+    cls->setName("Classifier");
+    auto* member = static_cast<UOClass*>(space.add(std::make_unique<UOClass>()));
+    member->setType(ObjectType::Attribute);
+    member->setName("isAbstract");
+    space.attach(member, cls, {}, {});
+    space.attach(cls, diagram, {10, 5, 0}, {});
+    space.placeTopLevel(diagram, {600, -35, 0}, {-55, 0, 0});
+    ObjectInstance* shown = diagram->instanceAt(0);
+    ObjectInstance* element = cls->instanceAt(0);
+    const float spread = std::tan(22.5f * 3.14159265f / 180.0f);
+
+    // A stale pick point far from the diagram, as the mouse left it.
+    diagram->pickPoint = {0, 0, 0};
+    diagram->handleCommand(shown, Command::Show, &space, CommandSource::Tree);
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    EXPECT_TRUE(shown->maximised);
+    EXPECT_EQ(shown->rotation, Vector3(0, 0, 0));
+    expectNear(camera.direction, {0, 0, -1});
+    const float halfView = (camera.position.z - shown->position.z) * spread;
+    // The plane, its title bar and its boxes in the view, the diagram in the middle.
+    EXPECT_LE(shown->position.y + IUODiagram::halfSize + 4, camera.position.y + halfView);
+    EXPECT_GE(shown->position.y - IUODiagram::halfSize, camera.position.y - halfView);
+    EXPECT_LE(shown->position.x + IUODiagram::halfSize, camera.position.x + halfView * camera.aspect);
+    EXPECT_GE(shown->position.x - IUODiagram::halfSize, camera.position.x - halfView * camera.aspect);
+    // Shown again: it stays maximised, the camera frames it again.
+    camera.position = {0, 0, 200};
+    diagram->handleCommand(shown, Command::Show, &space, CommandSource::ContextMenu);
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    EXPECT_TRUE(shown->maximised);
+    EXPECT_NEAR(camera.position.x, shown->position.x, 5.0f);
+
+    cls->handleCommand(element, Command::Show, &space, CommandSource::ContextMenu);
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    // In front of the class, nearer than its members fold, their names 12 pixels high or more.
+    const float distance = camera.position.z - element->position.z;
+    EXPECT_GT(distance, 0.0f);
+    EXPECT_LT(distance, UOClass::foldDistance * element->scale);
+    EXPECT_NEAR(camera.position.x, element->position.x, 2 * element->scale);
+    const float memberPixels = 0.7f * 0.5f * element->scale * 900 / (2 * distance * spread);
+    EXPECT_GE(memberPixels, 12.0f - 1e-3f);
+
+    // The mouse's Show zooms halfway to the point it picked.
+    camera.position = {0, 0, 200};
+    diagram->pickPoint = {0, 0, 100};
+    diagram->handleCommand(shown, Command::Show, &space, CommandSource::Mouse);
+    for (int i = 0; i < 3; ++i)
+        space.update(1.0f);
+    expectNear(camera.position, {0, 0, 150});
+
+    const std::vector<std::string> expected = {
+        "Classifiers Hierarchy<luokkakaavio> - zoom in - puun komento",
+        "Classifiers Hierarchy<luokkakaavio> - zoom in - contextmenu komento",
+        "Classifier<luokka> - zoom in - contextmenu komento",
+        "Classifiers Hierarchy<luokkakaavio> - zoom in - hiiren komento",
+    };
+    EXPECT_EQ(recording.entries(), expected);
+}
+
 TEST(SubDiagramWindow, ADiagramBelowAClassIsNotClosed)
 {
     test::RecordingLog recording;

@@ -18,8 +18,6 @@ public:
     // A minute of animations before a scene that keeps moving is given up on, where one
     // press animates for a second.
     static constexpr float settleSecondsLimit = 60.0f;
-    // The maximise button's camera distance from the diagram, at scale 1.
-    static constexpr float maximisedDistance = 70.0f;
 
     // Frames pass frameSeconds each: the window's interval, or longer steps that run the same
     // animations to the same end in fewer frames.
@@ -53,8 +51,6 @@ public:
 private:
     static float defaultFrameSeconds();
     void pressMaximise(ObjectInstance* diagram);
-    // Lowest and highest world point of what a maximised diagram shows.
-    static void diagramBounds(const ObjectInstance* diagram, Vector3& low, Vector3& high);
 
     SceneEngine& m_scene;
     float m_frameSeconds;

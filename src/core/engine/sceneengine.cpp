@@ -53,6 +53,10 @@ void SceneEngine::ResizeGL(int width, int height, float pixelRatio)
 {
     setupProjection(width, height);
     m_pixelRatio = pixelRatio > 0.0f ? pixelRatio : 1.0f;
+    // Flights that frame a diagram or an element fit them to the view's shape.
+    Camera& camera = m_space.camera();
+    camera.aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    camera.viewHeight = std::max(height, 1);
 }
 
 Vector3 SceneEngine::mouseRay(float x, float y, int viewportX, int viewportY, int viewportWidth, int viewportHeight)

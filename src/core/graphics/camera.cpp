@@ -1,5 +1,10 @@
 #include "graphics/camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/scenegl.h"
+
 #include <GL/glu.h>
 
 namespace talmo {
@@ -35,6 +40,12 @@ void Camera::update(float dt)
         // A flight without duration lands at once instead of dividing by zero.
         const float t = flightDuration > 0.0f ? flightElapsed / flightDuration : 1.0f;
         position = flightStart + (flightEnd - flightStart) * t;
+        if (turning) {
+            Vector3 turned = flightStartDirection + (flightEndDirection - flightStartDirection) * t;
+            if (turned.lengthSquared() > 1e-12f)
+                direction = turned.normalize();
+            turning = flying;
+        }
     }
     deriveLookAt();
 }
@@ -44,8 +55,33 @@ void Camera::flyTo(Vector3 from, Vector3 to, float duration)
     flightDuration = duration;
     flightElapsed = 0.0f;
     flying = true;
+    turning = false;
     flightStart = from;
     flightEnd = to;
+}
+
+void Camera::flyTo(Vector3 from, Vector3 to, float duration, Vector3 toDirection)
+{
+    flyTo(from, to, duration);
+    if (toDirection.lengthSquared() == 0.0f)
+        return;
+    turning = true;
+    flightStartDirection = direction;
+    flightEndDirection = toDirection.normalize();
+    // Opposite directions would pass through nothing: turn by way of the side.
+    if ((flightStartDirection + flightEndDirection).lengthSquared() < 1e-6f)
+        flightStartDirection = flightStartDirection + Vector3(1e-3f, 0, 0);
+}
+
+Vector3 Camera::framing(const Vector3& low, const Vector3& high, float nearest) const
+{
+    const float spread = static_cast<float>(std::tan(verticalFieldOfView * 0.5 * 3.14159265358979323846 / 180.0));
+    constexpr float margin = 1.04f;
+    const float fitHeight = (high.y - low.y) * 0.5f * margin / spread;
+    const float fitWidth = (high.x - low.x) * 0.5f * margin / (spread * (aspect > 0.0f ? aspect : 1.0f));
+    const float distance = std::max({nearest, fitHeight, fitWidth});
+    const Vector3 centre = (low + high) * 0.5f;
+    return {centre.x, centre.y, low.z + distance};
 }
 
 void Camera::moveForward(float amount)

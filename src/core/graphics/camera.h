@@ -20,6 +20,13 @@ public:
     bool flying = false;
     float flightDuration = 0.0f;
     float flightElapsed = 0.0f;
+    // A flight that also turns the view: from flightStartDirection to flightEndDirection.
+    bool turning = false;
+    Vector3 flightStartDirection, flightEndDirection;
+    // The view's shape, for flights that frame what they go to: width / height, and the
+    // height in pixels. Set when the view is resized.
+    float aspect = 4.0f / 3.0f;
+    int viewHeight = 768;
 
     // Loads the view transform (gluLookAt) onto the current matrix.
     void apply() const;
@@ -30,6 +37,12 @@ public:
     void update(float dt);
     // Starts a linear flight from one point to another; replaces a flight under way.
     void flyTo(Vector3 from, Vector3 to, float duration);
+    // The same, turning the view to the direction on the way.
+    void flyTo(Vector3 from, Vector3 to, float duration, Vector3 toDirection);
+    // Where the eye stands to see a box of world points (low, high) facing +z whole and
+    // centred, looking along -z, with a little margin; never nearer than nearest to the box's
+    // back (low z, the plane of an upright diagram).
+    Vector3 framing(const Vector3& low, const Vector3& high, float nearest) const;
 
     void moveForward(float amount);
     void moveBackward(float amount);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "graphics/space.h"
@@ -224,6 +225,57 @@ PickSphere IUODiagram::pickSphere(const ObjectInstance& instance) const
     return {instance.position, std::max(plane, barCentre.length() + bar)};
 }
 
+void IUODiagram::contentBounds(const ObjectInstance* diagram, Vector3& low, Vector3& high)
+{
+    const float s = diagram->scale;
+    const float half = halfSize;
+    low = high = diagram->position;
+    auto include = [&](const Vector3& point) {
+        low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
+        high = {std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
+    };
+    for (const float x : {-half, half})
+        for (const float y : {-half, half})
+            include(diagram->position + Vector3(x, y, 0).rotatedBy(diagram->rotation) * s);
+    // The title bar stands upright above the plane's top edge, 4 high. A long name runs past
+    // it: its letters, 4 units to the font unit, start 21 left of the middle.
+    const Vector3 topEdge = diagram->position + Vector3(0, half, 0).rotatedBy(diagram->rotation) * s;
+    include(topEdge + Vector3(0, 4 * s, 0));
+    const auto* drawn = dynamic_cast<const IUODiagram*>(diagram->owner);
+    if (drawn && drawn->graphics() && drawn->name()) {
+        const float titleEnd = -21.0f + 4.0f * drawn->titleScale() * drawn->graphics()->textWidth(drawn->name());
+        include(topEdge + Vector3(titleEnd * s, 4 * s, 0));
+    }
+
+    // Elements and their members may stand beyond the plane; their labels reach about twice
+    // their extent to either side.
+    std::vector<const ObjectInstance*> pending{diagram};
+    while (!pending.empty()) {
+        const ObjectInstance* at = pending.back();
+        pending.pop_back();
+        for (const ChildLink& link : at->owner->children()) {
+            const ObjectInstance* child = IUObject::findInstance(link, at);
+            if (!child || !child->visible || !isElementType(link.child->type()))
+                continue;
+            const float reach = child->extent();
+            include(child->position + Vector3(-2 * reach, -reach, 0));
+            include(child->position + Vector3(2 * reach, reach, 0));
+            pending.push_back(child);
+        }
+    }
+    if (drawn)
+        drawn->addContentBounds(diagram, low, high);
+}
+
+Vector3 IUODiagram::framedEye(const ObjectInstance* instance, Vector3 shift) const
+{
+    if (!instance || !m_camera)
+        return {};
+    Vector3 low, high;
+    contentBounds(instance, low, high);
+    return m_camera->framing(low + shift, high + shift, maximisedDistance * instance->scale);
+}
+
 void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
 {
     if (!instance)
@@ -248,29 +300,21 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
             startMove(target, instance, {0, 0, 0});
             instance->minimised = !instance->minimised;
         } else if (instance->maximiseHover) {
-            if (instance->maximised) {
-                restore(instance, target);
-                instance->maximised = false;
-            } else {
+            if (!instance->maximised)
                 logAction(instance, Action::Maximise, target, source);
-                // A small sub-diagram only takes the large place; it is not brought forward.
-                const bool swapOnly = instance->minimised;
-                maximise(instance, target);
-                instance->maximised = !swapOnly;
+            toggleMaximised(instance, target);
+        } else if (source == CommandSource::ContextMenu || source == CommandSource::Tree) {
+            // "Show" from the menu or the tree: the whole diagram upright in front of the camera,
+            // as maximise shows it. (The picked point below is the mouse's; from here it is stale.)
+            if (instance->visible) {
+                if (instance->maximised) {
+                    if (m_camera)
+                        m_camera->flyTo(eye, framedEye(instance), 1.0f, {0, 0, -1});
+                } else {
+                    toggleMaximised(instance, target);
+                }
             }
-            // Classes and actors fold their members and lay them out for the new orientation.
-            for (const ChildLink& link : children()) {
-                const int type = link.child->type();
-                if (type != ObjectType::Class && type != ObjectType::Actor)
-                    continue;
-                ObjectInstance* element = IUObject::findInstance(link, instance);
-                if (!element)
-                    continue;
-                setInstanceVisible(element, false);
-                element->visible = true;
-                element->minimised = true;
-                link.child->updateInstance(element);
-            }
+            logAction(instance, Action::ZoomIn, target, source);
         } else if (m_camera) {
             // Zoom in halfway to the picked point's depth.
             const float t = (pickPoint - eye).dot(view);
@@ -289,6 +333,32 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
         break;
     default:
         break;
+    }
+}
+
+void IUODiagram::toggleMaximised(ObjectInstance* instance, Space* target)
+{
+    if (instance->maximised) {
+        restore(instance, target);
+        instance->maximised = false;
+    } else {
+        // A small sub-diagram only takes the large place; it is not brought forward.
+        const bool swapOnly = instance->minimised;
+        maximise(instance, target);
+        instance->maximised = !swapOnly;
+    }
+    // Classes and actors fold their members and lay them out for the new orientation.
+    for (const ChildLink& link : children()) {
+        const int type = link.child->type();
+        if (type != ObjectType::Class && type != ObjectType::Actor)
+            continue;
+        ObjectInstance* element = IUObject::findInstance(link, instance);
+        if (!element)
+            continue;
+        setInstanceVisible(element, false);
+        element->visible = true;
+        element->minimised = true;
+        link.child->updateInstance(element);
     }
 }
 
@@ -313,7 +383,7 @@ void IUODiagram::restore(ObjectInstance* instance, Space* target)
 {
     instance->rotation = {tilt, 0, 0};
     moveInstance(instance->parent, instance->position);
-    liftAround(instance, target, -25.0f);
+    liftAround(instance, target, -maximiseLift);
 }
 
 void IUODiagram::maximise(ObjectInstance* instance, Space* target)
@@ -325,12 +395,20 @@ void IUODiagram::maximise(ObjectInstance* instance, Space* target)
         startResize(target, instance, 1.0f);
         return;
     }
-    // Upright in front of the camera; the elements turn with it, the sub-diagrams stay.
+    // Upright in front of the camera; the elements turn with it, the sub-diagrams stay. The
+    // camera frames the whole diagram, title bar and boxes included, where the lift below
+    // brings it.
     instance->rotation = {0, 0, 0};
     moveInstance(instance->parent, instance->position, true);
+    // Where liftAround brings it: up with its top-level diagram, unless it is one of the
+    // use case sub-diagrams that come down again to stay where they were.
+    const bool lifted = !otherSubDiagramMaximised(instance) &&
+                        !(instance->parent && instance->parent->parent &&
+                          instance->parent->owner->type() == ObjectType::UseCase);
     if (m_camera)
-        m_camera->flyTo(m_camera->position, instance->position + Vector3(0, 2, 70), 1.0f);
-    liftAround(instance, target, 25.0f);
+        m_camera->flyTo(m_camera->position, framedEye(instance, {0, lifted ? maximiseLift : 0.0f, 0}), 1.0f,
+                        {0, 0, -1});
+    liftAround(instance, target, maximiseLift);
 }
 
 void IUODiagram::swapWithLarge(ObjectInstance* small, Space* target)

@@ -43,6 +43,18 @@ public:
     // The scale of the title: 1, or less for a name that would run past its room.
     float titleScale() const;
 
+    // The lowest and highest world points of what the diagram instance shows: its plane, its
+    // title bar with a long name, its elements with their labels and members, and for a
+    // sequence diagram its lifelines.
+    static void contentBounds(const ObjectInstance* instance, Vector3& low, Vector3& high);
+    // The nearest a view of a whole diagram stands, at scale 1: members unfold within it.
+    static constexpr float maximisedDistance = 70.0f;
+    // How far the diagrams round a maximised one rise, so that it stands clear of them.
+    static constexpr float maximiseLift = 25.0f;
+    // Where the eye stands to see the whole diagram instance (upright) centred, once it has
+    // moved by shift.
+    Vector3 framedEye(const ObjectInstance* instance, Vector3 shift = {}) const;
+
     Vector3 pickPoint; // where the last pick hit the title bar or the plane
     // Made by the loader for a model that shows its classes on no diagram, not read from the file.
     bool generated = false;
@@ -53,7 +65,13 @@ protected:
     // Whether a maximised sub-diagram shows a plain button in place of the close cross.
     virtual bool plainCloseWhenMaximised() const { return true; }
 
+    // What a kind shows beyond the plane and the elements (lifelines), added to the bounds.
+    virtual void addContentBounds(const ObjectInstance*, Vector3&, Vector3&) const {}
+
     void restore(ObjectInstance* instance, Space* space);
+    // The maximise button: maximises (a small sub-diagram only takes the large place) or
+    // restores, and lays the classes out for the new orientation with their members in.
+    void toggleMaximised(ObjectInstance* instance, Space* space);
     // Lifts (or lowers) the diagrams around a maximised (or restored) one.
     void liftAround(ObjectInstance* instance, Space* space, float dy);
 

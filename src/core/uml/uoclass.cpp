@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "graphics/graphics.h"
+#include "graphics/scenegl.h"
 #include "graphics/space.h"
+#include "uml/diagramfit.h"
 #include "uml/elementcommands.h"
 #include "uml/umlcodes.h"
 
@@ -234,6 +237,40 @@ void UOClass::updateInstance(ObjectInstance* instance)
     instance->minimised = false;
 }
 
+Vector3 UOClass::readingEye(const ObjectInstance& instance) const
+{
+    const float s = instance.scale;
+    const Vector3 p = instance.position;
+    // The upright name box, and the member column in the instance's plane below it.
+    const PlaneBox box = DiagramFit::nameBox(*this, s, instance.label);
+    Vector3 low(p.x + box.x0, p.y + box.y0, p.z), high(p.x + box.x1, p.y + box.y1, p.z);
+    auto include = [&](const Vector3& point) {
+        low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
+        high = {std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
+    };
+    const auto links = children();
+    const auto members = static_cast<float>(std::distance(links.begin(), links.end()));
+    for (const float x : {-3.0f * s, 3.5f * s})
+        for (const float y : {-2.0f * s * 0.5f, -(members + 1.5f) * s})
+            include(p + Vector3(x, members > 0 ? y : 0.0f, 0.5f * s).rotatedBy(instance.rotation));
+
+    // Member names are drawn a font unit to half the class's scale (capitals 0.7 high),
+    // foreshortened as the plane tilts; they read from 12 pixels up.
+    const float spread = static_cast<float>(std::tan(verticalFieldOfView * 0.5 * 3.14159265358979323846 / 180.0));
+    const float tilt = std::max(std::abs(std::cos(instance.rotation.x * 3.14159265f / 180.0f)), 0.3f);
+    const float textHeight = 0.7f * 0.5f * s * tilt;
+    constexpr float readablePixels = 12.0f;
+    const float reading = textHeight * static_cast<float>(m_camera->viewHeight) / (2.0f * spread * readablePixels);
+    // Nearer than the members fold, and no nearer than the whole fits unless that is too far
+    // to read; a column too tall for the view shows from the class's name down.
+    const Vector3 whole = m_camera->framing(low, high, 0.0f);
+    const float distance = std::min({whole.z - low.z, reading, 0.9f * foldDistance * s});
+    const float halfView = distance * spread;
+    const float centreY = high.y - low.y <= 2.0f * halfView ? (low.y + high.y) * 0.5f : high.y - 0.95f * halfView;
+    // From the part nearest the eye: a tilted plane brings the column's foot forward.
+    return {(low.x + high.x) * 0.5f, centreY, high.z + distance};
+}
+
 void UOClass::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
 {
     space = target;
@@ -244,8 +281,14 @@ void UOClass::handleCommand(ObjectInstance* instance, int command, Space* target
     const Vector3 p = instance->position;
     switch (command) {
     case Command::Show: {
-        const float t = (p - eye).dot(view);
-        m_camera->flyTo(eye, p - view * (0.5f * t), 1.0f);
+        if (source == CommandSource::ContextMenu || source == CommandSource::Tree) {
+            // From the menu or the tree: the class in the middle of the view, near enough to
+            // read its members.
+            m_camera->flyTo(eye, readingEye(*instance), 1.0f, {0, 0, -1});
+        } else {
+            const float t = (p - eye).dot(view);
+            m_camera->flyTo(eye, p - view * (0.5f * t), 1.0f);
+        }
         logAction(instance, Action::ZoomIn, target, source);
         break;
     }

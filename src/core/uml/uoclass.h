@@ -28,6 +28,9 @@ public:
     void updateInstance(ObjectInstance* instance) override;
     void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
     void applyInstance(ObjectInstance* instance) override;
+    // Where the eye stands to read the instance: the class and its member column in the
+    // middle of the view, the member names at least 12 pixels high, nearer than they fold.
+    Vector3 readingEye(const ObjectInstance& instance) const;
 
     const char* label = nullptr; // of the current instance; not owned
 

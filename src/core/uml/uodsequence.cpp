@@ -225,6 +225,29 @@ void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectIns
     }
 }
 
+void UODSequence::addContentBounds(const ObjectInstance* diagram, Vector3& low, Vector3& high) const
+{
+    const float s = diagram->scale;
+    const float step = timeStep() * s;
+    for (const auto& lifeline : m_lifelines) {
+        const ObjectInstance* participant = findInstance(*lifeline->link, diagram);
+        if (!participant)
+            continue;
+        const int units = std::accumulate(lifeline->lengths.begin(), lifeline->lengths.end(), 0);
+        Vector3 down(0, static_cast<float>(units) * step, 0);
+        down.rotateX(diagram->rotation.x);
+        Vector3 end = participant->position - Vector3(0, 2.5f * participant->scale, 0) - down;
+        if (lifeline->destroyed)
+            end.y -= 2.0f;
+        // Calls from outside the diagram come in from the left, labels stand over the arrows.
+        for (const float side : {-4.0f * s, 4.0f * s}) {
+            const Vector3 point = end + Vector3(side, 0, 0);
+            low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
+        }
+    }
+}
+
 void UODSequence::releaseLinks()
 {
     m_lifelines.clear();

@@ -62,6 +62,8 @@ private:
     static void addOutsideCall(SequenceLifeline& to, const char* text, const char* returnText, int duration,
                                bool destroyed);
     void drawLifeline(const SequenceLifeline& lifeline, const ObjectInstance* diagram);
+    // The lifelines, which may run below the plane.
+    void addContentBounds(const ObjectInstance* diagram, Vector3& low, Vector3& high) const override;
 
     float m_step = 1.5f; // this frame's timeStep() times the scale
 
