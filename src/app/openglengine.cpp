@@ -89,6 +89,7 @@ COpenGLEngine::~COpenGLEngine()
 void COpenGLEngine::InitScene()
 {
     m_scene->InitScene();
+    m_scene->setDoubleClickSeconds(static_cast<float>(QApplication::doubleClickInterval()) / 1000.0f);
     if (!m_pendingFile.isEmpty())
         QTimer::singleShot(0, this, [this] { openWhenReady(std::exchange(m_pendingFile, QString())); });
 }
@@ -203,16 +204,31 @@ void COpenGLEngine::mouseMoveEvent(QMouseEvent* event)
 
 void COpenGLEngine::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_scene->leftButtonDown(mouseState(event));
+        m_leftPress = event->position().toPoint();
+    }
     COpenGLView::mousePressEvent(event);
+}
+
+void COpenGLEngine::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click is a press and release in one place without Shift or Ctrl; the release that
+    // ends a double click is not one more.
+    if (event->button() == Qt::LeftButton && !std::exchange(m_leftDoubleClicked, false) &&
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+        (event->position().toPoint() - m_leftPress).manhattanLength() < QApplication::startDragDistance())
+        m_scene->leftClick();
+    COpenGLView::mouseReleaseEvent(event);
 }
 
 void COpenGLEngine::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_leftDoubleClicked = true;
         m_scene->leftDoubleClick();
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         m_scene->rightDoubleClick();
+    }
     COpenGLView::mouseDoubleClickEvent(event);
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QPoint>
+
 #include "engine/sceneengine.h"
 #include "openglview.h"
 #include "uml/objectinstance.h"
@@ -46,6 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -53,4 +56,6 @@ private:
     std::unique_ptr<TipWindow> m_tipWindow;
     std::unique_ptr<talmo::SceneEngine> m_scene;
     QString m_pendingFile;
+    QPoint m_leftPress;               // where the left button went down
+    bool m_leftDoubleClicked = false; // the left button's next release ends a double click
 };

@@ -332,6 +332,43 @@ private slots:
         QVERIFY(space.camera().flying || space.camera().position.z < 200);
     }
 
+    // The title-bar boxes answer a single click, as window buttons do; a double click on a
+    // box acts once.
+    void titleBarBoxesAnswerASingleClick()
+    {
+        COpenGLEngine* view = m_frame->view();
+        talmo::Space& space = view->scene().space();
+        addClassAtTheOrigin(space, "Asiakas");
+        auto* diagram = space.findObject("Luokat", talmo::ObjectType::ClassDiagram);
+        QVERIFY(diagram);
+        talmo::ObjectInstance* shown = diagram->instanceAt(0);
+        QTest::qWait(1200);
+        // The maximise box: 19 right of the middle, 2 above the plane's top edge.
+        const QPoint box = projected(view, {19, 27, 0});
+        pointAt(view, box);
+        QTest::mouseClick(view, Qt::LeftButton, {}, box);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->maximised, 2000);
+        const auto maximised = [&] {
+            return logEntries(view->scene()).filter(QStringLiteral("Luokat<luokkakaavio> - maximoi - hiiren komento")).size();
+        };
+        QCOMPARE(maximised(), 1);
+
+        // A double click on the box of a diagram not maximised: maximised once, not restored.
+        space.clear();
+        addClassAtTheOrigin(space, "Tilaus");
+        diagram = space.findObject("Luokat", talmo::ObjectType::ClassDiagram);
+        shown = diagram->instanceAt(0);
+        space.camera().position = {0, 0, 200};
+        space.camera().flying = false;
+        pointAt(view, box);
+        QTest::qWait(100);
+        doubleClick(view, Qt::LeftButton, box);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->maximised, 2000);
+        QTest::qWait(600);
+        QVERIFY(shown->maximised);
+        QCOMPARE(maximised(), 2);
+    }
+
     void cancelledFileOpenChangesNothing()
     {
         COpenGLEngine* view = m_frame->view();

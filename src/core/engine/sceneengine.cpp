@@ -116,6 +116,11 @@ void SceneEngine::frame(float elapsedSeconds, bool draw)
     glLoadIdentity();
 
     m_space.viewAndPick(ray, command);
+    const ObjectInstance* picked = m_space.pickedInstance();
+    if (command == Command::Click && picked && (picked->closeHover || picked->minimiseHover || picked->maximiseHover))
+        m_sinceBoxClick = 0.0f;
+    else
+        m_sinceBoxClick += elapsedSeconds;
     m_space.update(m_frameTime);
     if (draw)
         m_space.drawScene();
@@ -272,6 +277,21 @@ void SceneEngine::mouseMove(int x, int y, const MouseState& state)
     }
     m_mouseX = x;
     m_mouseY = y;
+}
+
+void SceneEngine::leftClick()
+{
+    if (m_mouseCommand == Command::None)
+        m_mouseCommand = Command::Click;
+}
+
+void SceneEngine::leftDoubleClick()
+{
+    if (m_sinceBoxClick < m_doubleClickSeconds) {
+        m_sinceBoxClick = 1e9f;
+        return;
+    }
+    m_mouseCommand = Command::Show;
 }
 
 void SceneEngine::leftButtonDown(const MouseState& state)

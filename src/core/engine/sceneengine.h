@@ -82,7 +82,12 @@ public:
     void HandleKey(int key);
     void mouseMove(int x, int y, const MouseState& state);
     void leftButtonDown(const MouseState& state);
-    void leftDoubleClick() { m_mouseCommand = Command::Show; }
+    // A left click without a drag: a diagram's box under the pointer answers it.
+    void leftClick();
+    // A double click that follows a click a box answered is that box's (it acts once).
+    void leftDoubleClick();
+    // The window system's double-click interval.
+    void setDoubleClickSeconds(float seconds) { m_doubleClickSeconds = seconds; }
     void rightDoubleClick() { m_mouseCommand = Command::Back; }
 
     // Context menus and toolbar commands. A menu is opened for an instance (from the 3D view
@@ -139,6 +144,9 @@ private:
     float m_pixelRatio = 1.0f;
     MouseState m_mouseState;
     int m_mouseCommand = Command::None;
+    float m_doubleClickSeconds = 0.4f;
+    // Seconds since a click was answered by a diagram's box; large when none was.
+    float m_sinceBoxClick = 1e9f;
     bool m_inFrame = false;
     ObjectInstance* m_hover = nullptr;
     ObjectInstance* m_context = nullptr;

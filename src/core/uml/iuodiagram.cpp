@@ -284,6 +284,11 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
     const Vector3 view = m_camera ? m_camera->direction : Vector3(0, 0, -1);
 
     switch (command) {
+    case Command::Click:
+        // The boxes look and are used like window buttons.
+        if (!instance->closeHover && !instance->minimiseHover && !instance->maximiseHover)
+            break;
+        [[fallthrough]];
     case Command::Show:
         if (instance->closeHover) {
             if (closable(instance)) {

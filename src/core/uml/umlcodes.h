@@ -31,6 +31,9 @@ enum : int {
     Back = 28,
     Blink = 29,
     Lines = 30,
+    // A single left click: only a diagram's minimise, maximise and close boxes answer it,
+    // as they answer Show.
+    Click = 31,
 };
 } // namespace Command
 
