@@ -133,6 +133,13 @@ QPixmap drawCommand(int command)
         p.drawLine(QPointF(5, 6), QPointF(11, 10));
         p.drawLine(QPointF(8, 6), QPointF(14, 10));
         break;
+    case commands::Overview:
+        // Rows of small planes, seen whole.
+        p.setBrush(QColor(204, 217, 26));
+        for (const double y : {2.5, 7.0, 11.5})
+            for (const double x : {1.5, 6.0, 10.5})
+                p.drawRect(QRectF(x, y, 4, 3));
+        break;
     case commands::HideAllLines:
         drawPlanes(p);
         p.setPen(QPen(QColor(200, 30, 30), 1.5));

@@ -15,6 +15,7 @@ QString commandString(int command)
         {FatherChildLines, QStringLiteral("Draw lines between father and child diagrams")},
         {DrawAllLines, QStringLiteral("Draw all lines")},
         {HideAllLines, QStringLiteral("Hide all lines")},
+        {Overview, QStringLiteral("Fly to where every diagram of the model is in view (O)\nOverview")},
         {FileNew, QStringLiteral("Create a new document\nNew")},
         {FileOpen, QStringLiteral("Open an existing document\nOpen")},
         {FileSave, QStringLiteral("Save the active document\nSave")},

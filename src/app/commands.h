@@ -14,6 +14,7 @@ enum : int {
     FatherChildLines = 32828,
     DrawAllLines = 32829,
     HideAllLines = 32830,
+    Overview = 32831,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

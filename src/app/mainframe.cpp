@@ -202,6 +202,8 @@ void CMainFrame::createToolBars()
     m_linesBar->addSeparator();
     m_linesBar->addAction(addCommand(DrawAllLines, tr("All lines"), {}, [this] { m_view->scene().OnDrawAllLines(); }));
     m_linesBar->addAction(addCommand(HideAllLines, tr("No lines"), {}, [this] { m_view->scene().OnHideAllLines(); }));
+    m_linesBar->addSeparator();
+    m_linesBar->addAction(addCommand(Overview, tr("Overview"), {}, [this] { m_view->scene().OnOverview(); }));
 
     QAction* toolbar = m_actions.value(ViewToolbar);
     connect(toolbar, &QAction::toggled, m_standardBar, &QWidget::setVisible);

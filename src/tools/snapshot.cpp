@@ -58,6 +58,14 @@ int snapshot(const CommandLine& commandLine, talmo::SceneEngine& scene, const st
             std::fprintf(stderr, "talmo: %s: \"%s\" could not be opened all the way; the picture shows where the flight ended\n",
                          commandLine.file.c_str(), commandLine.showName.c_str());
     }
+    if (commandLine.overview) {
+        movePointerAway(scene);
+        scene.space().log = nullptr;
+        talmo::SceneDirector director(scene);
+        director.settle();
+        scene.flyToOverview();
+        director.settle();
+    }
     scene.RenderScene(interval);
     const std::string error =
         talmo::tools::writePng(commandLine.snapshotFile, renderedPicture(buffer, commandLine.width, commandLine.height));
@@ -129,7 +137,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (commandLine.mode != CommandLine::Mode::Snapshot && commandLine.mode != CommandLine::Mode::ExportDiagrams)
-        return fail("talmo-snapshot is run as: talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME]\n"
+        return fail("talmo-snapshot is run as: talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME | --overview]\n"
                     "       or: talmo --export-diagrams DIR FILE [--size WxH]");
     if (!commandLine.logDir.empty())
         talmo::platform::setLogDirectory(commandLine.logDir);

@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(buttons(m_frame->standardToolBar(), *m_frame),
                  (QList<int>{FileNew, FileOpen, FileSave, 0, EditCut, EditCopy, EditPaste, 0, FilePrint, 0, AppAbout}));
         QCOMPARE(buttons(m_frame->linesToolBar(), *m_frame),
-                 (QList<int>{Fisheye, FatherChildLines, 0, DrawAllLines, HideAllLines}));
+                 (QList<int>{Fisheye, FatherChildLines, 0, DrawAllLines, HideAllLines, 0, Overview}));
         for (const QToolBar* bar : {m_frame->standardToolBar(), m_frame->linesToolBar()}) {
             for (const QAction* action : bar->actions()) {
                 if (!action->isSeparator())

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/modelloader.h"
@@ -181,6 +182,63 @@ TEST_F(Scene, Keys)
     EXPECT_EQ(lastLogLine(), "Näppäimistö : Kameran resetointi");
     engine->HandleKey('Q'); // not in the table: nothing
     EXPECT_EQ(lastLogLine(), "Näppäimistö : Kameran resetointi");
+}
+
+// The overview: a row longer than a dozen diagrams continues in sets of rows behind and above
+// it (a row of five stays as it is), and the O key flies to where every diagram is in view.
+TEST_F(Scene, OverviewSeesEveryDiagram)
+{
+    Space& space = engine->space();
+    std::vector<IUObject*> diagrams;
+    auto placeRow = [&](int count, float y) {
+        for (int i = 0; i < count; ++i) {
+            auto* diagram = space.add(std::make_unique<UODClass>())->asObject();
+            const float x = (i % 2 != 0 ? 1.0f : -1.0f) * 81.0f * static_cast<float>(i);
+            space.placeTopLevel(diagram, {x, y, 0}, {-55, 0, 0});
+            diagrams.push_back(diagram);
+        }
+    };
+    placeRow(5, 30);
+    std::vector<Vector3> before;
+    for (const IUObject* diagram : diagrams)
+        before.push_back(diagram->instanceAt(0)->position);
+    space.wrapRows();
+    for (std::size_t i = 0; i < diagrams.size(); ++i)
+        EXPECT_EQ(diagrams[i]->instanceAt(0)->position, before[i]);
+
+    placeRow(60, -35);
+    space.wrapRows();
+    std::map<float, int> perHeight;
+    for (const IUObject* diagram : diagrams)
+        ++perHeight[diagram->instanceAt(0)->position.y];
+    // The long row in sets of rows, each 200 higher (and 100 farther back) than the one before.
+    EXPECT_GT(perHeight.size(), 2u);
+    EXPECT_EQ(perHeight[30], 5);
+    for (const auto& [y, count] : perHeight)
+        EXPECT_LE(count, 16) << y;
+    EXPECT_EQ(perHeight.count(-35 + Space::wrapRise), 1u);
+
+    passWarmUp();
+    engine->HandleKey(Key::O);
+    EXPECT_EQ(lastLogLine(), "Näppäimistö : Yleiskuva");
+    for (int i = 0; i < 100 && space.camera().flying; ++i)
+        engine->RenderScene(0.04f);
+    const Camera& camera = space.camera();
+    expectNear(camera.direction, {0, 0, -1});
+    // Every plane's corners within the view (200 by 100 pixels, 45 degrees high).
+    const float spread = std::tan(22.5f * 3.14159265f / 180.0f);
+    for (const IUObject* diagram : diagrams) {
+        const ObjectInstance* shown = diagram->instanceAt(0);
+        for (const Vector3 corner : {Vector3(-25, -25, 0), Vector3(25, 29, 0)}) {
+            const Vector3 p = shown->position + corner.rotatedBy(shown->rotation);
+            const float depth = camera.position.z - p.z;
+            ASSERT_GT(depth, 0.0f);
+            EXPECT_LE(std::abs(p.x - camera.position.x), depth * spread * 2.0f) << p.x;
+            EXPECT_LE(std::abs(p.y - camera.position.y), depth * spread) << p.y;
+        }
+    }
+    // The sky and the far plane hold the model and the camera.
+    EXPECT_GT(camera.position.z, 1000.0f);
 }
 
 TEST_F(Scene, MouseCommandsLastOneFrame)

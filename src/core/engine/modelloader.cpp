@@ -495,6 +495,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         }
         generateDiagrams(space, strings, reader.ownership().packageOf, reader.ownership().modelName, result);
         space.fitDiagrams();
+        space.wrapRows();
         return result;
     }
 
@@ -521,6 +522,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
     generateDiagrams(space, strings, builder.packageOf(), std::filesystem::path(path).stem().string(), result);
     builder.showUnheldInteractions();
     space.fitDiagrams();
+    space.wrapRows();
     reader.clear();
     return result;
 }

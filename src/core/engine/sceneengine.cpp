@@ -28,6 +28,7 @@ void SceneEngine::InitScene(FcConfig* fontConfig)
 {
     setupViewState();
     setupSceneLighting();
+    m_viewReach = defaultViewReach;
     if (m_sceneReady && m_space.graphics()) // a new context: the same scene, drawn anew
         m_space.graphics()->init(fontConfig);
     else
@@ -51,7 +52,7 @@ void SceneEngine::clearSpace()
 
 void SceneEngine::ResizeGL(int width, int height, float pixelRatio)
 {
-    setupProjection(width, height);
+    setupProjection(width, height, m_viewReach);
     m_pixelRatio = pixelRatio > 0.0f ? pixelRatio : 1.0f;
     // Flights that frame a diagram or an element fit them to the view's shape.
     Camera& camera = m_space.camera();
@@ -103,6 +104,17 @@ void SceneEngine::frame(float elapsedSeconds, bool draw)
 
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    // A camera standing back to see a large model whole: the far plane, the fog, the sky and
+    // the quad tree reach past the model (near it, they stay as they are).
+    const float eyeRadius = camera.position.length();
+    const float sky = std::max(defaultSkyRadius, std::max(eyeRadius, m_space.modelRadius()) + 100.0f);
+    const float reach = std::max(defaultViewReach, eyeRadius + sky + 50.0f);
+    if (reach != m_viewReach) {
+        m_viewReach = reach;
+        setupProjection(viewport[2], viewport[3], reach);
+        setupFog(reach);
+        m_space.setViewReach(reach, sky);
+    }
     // The mouse is in the window's pixels, the viewport in the framebuffer's.
     const Vector3 ray = mouseRay(static_cast<float>(m_mouseX) * m_pixelRatio, static_cast<float>(m_mouseY) * m_pixelRatio,
                                  viewport[0], viewport[1], std::max(viewport[2], 1), std::max(viewport[3], 1));
@@ -253,9 +265,31 @@ void SceneEngine::HandleKey(int key)
         camera.direction = {0, 0, -1};
         text = "Näppäimistö : Kameran resetointi";
         break;
+    case Key::O:
+        flyToOverview();
+        text = "Näppäimistö : Yleiskuva";
+        break;
     default: return;
     }
     m_log.write(text);
+}
+
+void SceneEngine::flyToOverview()
+{
+    Vector3 low, high;
+    if (!m_space.modelBounds(low, high))
+        return;
+    Camera& camera = m_space.camera();
+    // Framed from the front rows: the rows behind them show smaller, nearer the middle.
+    Vector3 eye = camera.framing(low, high, 0.0f);
+    eye.z += high.z - low.z;
+    camera.flyTo(camera.position, eye, 1.5f, {0, 0, -1});
+}
+
+void SceneEngine::OnOverview()
+{
+    flyToOverview();
+    m_log.write("Työkalupalkki komento - yleiskuva");
 }
 
 void SceneEngine::mouseMove(int x, int y, const MouseState& state)

@@ -8,6 +8,7 @@
 
 #include "actionlog/actionlog.h"
 #include "engine/hovertip.h"
+#include "graphics/scenegl.h"
 #include "graphics/space.h"
 #include "reader/stringlist.h"
 #include "uml/umlcodes.h"
@@ -27,6 +28,7 @@ enum : int {
     D = 0x44,
     E = 0x45,
     F = 0x46,
+    O = 0x4F,
     R = 0x52,
     S = 0x53,
     Z = 0x5A,
@@ -104,6 +106,9 @@ public:
     ObjectInstance* OnShowInTree();
     void OnFatherChildLines();
     void OnDrawAllLines();
+    // The overview: flies to where every top-level diagram is in view (the toolbar's button).
+    void OnOverview();
+    void flyToOverview();
     void OnHideAllLines();
     ObjectInstance* contextInstance() const { return m_context; }
 
@@ -144,6 +149,7 @@ private:
     float m_pixelRatio = 1.0f;
     MouseState m_mouseState;
     int m_mouseCommand = Command::None;
+    float m_viewReach = defaultViewReach; // the far plane's distance this frame
     float m_doubleClickSeconds = 0.4f;
     // Seconds since a click was answered by a diagram's box; large when none was.
     float m_sinceBoxClick = 1e9f;

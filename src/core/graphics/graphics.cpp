@@ -769,14 +769,14 @@ void Graphics::endHighlight()
     glDisable(GL_BLEND);
 }
 
-void Graphics::drawSky()
+void Graphics::drawSky(float radius)
 {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glPushMatrix();
     glColor3f(0.6f, 0.6f, 0.5f);
-    glScalef(450.0f, 450.0f, 450.0f);
+    glScalef(radius, radius, radius);
     wireSphere.draw();
     glPopMatrix();
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -111,7 +111,8 @@ public:
     void drawCrossButton(float size, Vector3 position, bool highlighted);
     void drawBarButton(float size, Vector3 position, bool highlighted, bool alternate);
     void drawSquareButton(float size, Vector3 position, bool highlighted, bool alternate);
-    void drawSky();
+    // The wire sphere round the scene, of the given radius about the origin.
+    void drawSky(float radius = 450.0f);
     // The pale translucent overlay drawn over a highlighted body: blending on, lighting off,
     // light grey at the given alpha; endHighlight restores lighting and opacity.
     void beginHighlight(float overlayAlpha);

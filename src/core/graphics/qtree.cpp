@@ -94,7 +94,7 @@ void QTree::collectVisible(const Vector3& eye)
     walk(
         m_root,
         [&](const QTreeNode& node) {
-            const float reach = node.size + viewReach;
+            const float reach = node.size + m_reach;
             return reach * reach > (node.center - eye).lengthSquared();
         },
         [&](ObjectInstance* instance) {

@@ -54,8 +54,12 @@ public:
     void clear();
 
     const QTreeNode& root() const { return m_root; }
+    // How far the view reaches this frame: viewReach, farther when the camera stands back to
+    // see a large model whole.
+    void setReach(float reach) { m_reach = reach; }
 
 private:
+    float m_reach = viewReach;
     // Doubles the root until it holds the point (up to maxRootSize); true when it grew.
     bool growToHold(const Vector3& point);
 

@@ -27,19 +27,24 @@ void setupSceneLighting()
     const GLfloat specular[4] = {0.45f, 0.45f, 0.45f, 1.0f};
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
     glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, 500.0f);
-    glFogf(GL_FOG_END, 1000.0f);
+    setupFog(defaultViewReach);
     glFogfv(GL_FOG_COLOR, sceneClearColor);
 }
 
-void setupProjection(int width, int height)
+void setupFog(float reach)
+{
+    glFogf(GL_FOG_START, 0.5f * reach);
+    glFogf(GL_FOG_END, reach);
+}
+
+void setupProjection(int width, int height, float reach)
 {
     if (height == 0)
         height = 1;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(verticalFieldOfView, static_cast<double>(width) / static_cast<double>(height), 1.0, 1000.0);
+    gluPerspective(verticalFieldOfView, static_cast<double>(width) / static_cast<double>(height), 1.0, reach);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

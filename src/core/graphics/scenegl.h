@@ -16,7 +16,14 @@ void setupSceneLighting();
 // The projection's vertical field of view, in degrees.
 constexpr double verticalFieldOfView = 45.0;
 
-// Viewport and a 45 degree perspective from 1 to 1000; a height of 0 counts as 1.
-void setupProjection(int width, int height);
+// The far plane's distance, and where the fog ends, when nothing asks for more.
+constexpr float defaultViewReach = 1000.0f;
+// The radius of the wire sphere round the scene, when nothing asks for more.
+constexpr float defaultSkyRadius = 450.0f;
+
+// Viewport and a 45 degree perspective from 1 to the reach; a height of 0 counts as 1.
+void setupProjection(int width, int height, float reach = defaultViewReach);
+// The fog from half the reach to the reach.
+void setupFog(float reach);
 
 } // namespace talmo

@@ -1,6 +1,8 @@
 #include "graphics/space.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "graphics/frustum.h"
 #include "uml/iuobject.h"
@@ -161,6 +163,73 @@ void Space::arrangeDiagrams()
     m_tree.refile();
 }
 
+void Space::wrapRows()
+{
+    // The rows: top-level diagram instances by their height, each in its order along x.
+    std::map<float, std::vector<ObjectInstance*>> rows;
+    for (SpaceEntry& entry : m_entries) {
+        IUObject* object = entry.object->asObject();
+        if (!entry.placed || !object || !isDiagramType(object->type()))
+            continue;
+        for (ObjectInstance* instance : object->instances())
+            if (!instance->parent)
+                rows[instance->position.y].push_back(instance);
+    }
+    std::size_t longest = 0;
+    for (auto& [y, row] : rows) {
+        std::sort(row.begin(), row.end(), [](const ObjectInstance* a, const ObjectInstance* b) {
+            return a->position.x < b->position.x;
+        });
+        longest = std::max(longest, row.size());
+    }
+    if (longest > wrapLength) {
+        // Rows about twice as long as there are sets of rows: a wide window sees them whole.
+        const auto perRow = std::max(wrapLength, static_cast<std::size_t>(std::lround(2.0 * std::sqrt(longest))));
+        for (auto& [y, row] : rows) {
+            if (row.size() <= perRow)
+                continue;
+            const float step = (row.back()->position.x - row.front()->position.x) / static_cast<float>(row.size() - 1);
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::size_t set = i / perRow, column = i % perRow;
+                const std::size_t inSet = std::min(perRow, row.size() - set * perRow);
+                const float x = (static_cast<float>(column) - static_cast<float>(inSet - 1) * 0.5f) * step;
+                const Vector3 place(x, y + static_cast<float>(set) * wrapRise, -static_cast<float>(set) * wrapDepth);
+                row[i]->owner->moveInstance(nullptr, place, false, row[i]->appearance);
+            }
+        }
+        m_tree.refile();
+    }
+    m_modelRadius = 0.0f;
+    Vector3 low, high;
+    if (modelBounds(low, high))
+        for (const Vector3& corner : {low, high})
+            m_modelRadius = std::max(m_modelRadius, corner.length());
+}
+
+bool Space::modelBounds(Vector3& low, Vector3& high) const
+{
+    bool any = false;
+    for (const SpaceEntry& entry : m_entries) {
+        const IUObject* object = entry.object->asObject();
+        if (!entry.placed || !object || !isDiagramType(object->type()))
+            continue;
+        for (const ObjectInstance* instance : object->instances()) {
+            if (instance->parent)
+                continue;
+            // The plane as it stands, and the title bar above its top edge.
+            const float half = 25.0f * instance->scale;
+            for (const Vector3& corner : {Vector3(-half, -half, 0), Vector3(half, half + 4 * instance->scale, 0),
+                                          Vector3(-half, half, 0), Vector3(half, -half, 0)}) {
+                const Vector3 point = instance->position + corner.rotatedBy(instance->rotation);
+                low = any ? Vector3(std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)) : point;
+                high = any ? Vector3(std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)) : point;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
 void Space::fitDiagrams()
 {
     bool moved = false;
@@ -270,7 +339,7 @@ void Space::sceneFrame(bool draw)
 {
     if (draw && m_graphics) {
         m_graphics->beginFrame();
-        m_graphics->drawSky();
+        m_graphics->drawSky(m_skyRadius);
     }
     const Frustum frustum = Frustum::fromCurrentMatrices();
     // Back to front.

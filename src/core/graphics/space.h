@@ -14,6 +14,7 @@
 #include "graphics/depthorder.h"
 #include "graphics/graphics.h"
 #include "graphics/qtree.h"
+#include "graphics/scenegl.h"
 #include "graphics/spaceindex.h"
 #include "manipulator/manipulator.h"
 #include "uml/diagramfit.h"
@@ -75,6 +76,25 @@ public:
     bool isPlaced(const IUML* object) const;
     // Lays the placed class and use case diagrams out in two rows (XMI models).
     void arrangeDiagrams();
+    // A row of top-level diagrams longer than wrapLength continues in further rows, each set of
+    // rows behind and above the one before, so that a large model can be seen whole; models
+    // with shorter rows keep their rows. Once a load has placed everything.
+    void wrapRows();
+    static constexpr std::size_t wrapLength = 12;
+    static constexpr float wrapRise = 200.0f;
+    static constexpr float wrapDepth = 100.0f;
+    // The box round the planes and title bars of the top-level diagrams; false when none.
+    bool modelBounds(Vector3& low, Vector3& high) const;
+    // How far from the origin the model reaches, measured by the last wrapRows.
+    float modelRadius() const { return m_modelRadius; }
+    // How far the view reaches (the far plane's distance, the quad tree's reach) and the
+    // radius of the sky round the scene, which holds the model and the camera.
+    void setViewReach(float reach, float skyRadius)
+    {
+        m_tree.setReach(reach);
+        m_skyRadius = skyRadius;
+    }
+
     // Gives each class, use case and sequence diagram its own scale where its elements would
     // cover each other or leave the plane, and lays out its appearances anew. Once a load
     // has attached everything.
@@ -136,6 +156,8 @@ private:
     // How often each element is shown on each diagram so far, for the appearance of the next.
     absl::flat_hash_map<std::pair<const IUObject*, const IUObject*>, std::uint16_t> m_appearances;
     DiagramFit m_fit;
+    float m_modelRadius = 0.0f;
+    float m_skyRadius = defaultSkyRadius;
     SpaceIndex m_index;
     QTree m_tree;
     Manipulator m_manipulator;

@@ -63,6 +63,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
                 result.error = "talmo: --show needs the name of a diagram or element";
             else
                 result.showName = argv[++i];
+        } else if (argument == "--overview") {
+            result.overview = true;
         } else if (argument == "--size") {
             if (i + 1 >= argc || !readSize(argv[i + 1], result.width, result.height))
                 result.error = "talmo: --size needs WIDTHxHEIGHT, for example 1024x768";
@@ -94,6 +96,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
         result.error = "talmo: give either --snapshot or --export-diagrams";
     if (result.error.empty() && !result.showName.empty() && result.mode != Mode::Snapshot)
         result.error = "talmo: --show goes with --snapshot (talmo --snapshot OUT.png FILE --show NAME)";
+    if (result.error.empty() && result.overview && result.mode != Mode::Snapshot)
+        result.error = "talmo: --overview goes with --snapshot (talmo --snapshot OUT.png FILE --overview)";
+    if (result.error.empty() && result.overview && !result.showName.empty())
+        result.error = "talmo: give either --show or --overview";
     return result;
 }
 
@@ -101,7 +107,7 @@ std::string CommandLine::helpText()
 {
     return "Usage: talmo [options] [FILE]\n"
            "       talmo --info FILE | --dump FILE\n"
-           "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME]\n"
+           "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME | --overview]\n"
            "       talmo --export-diagrams DIR FILE [--size WxH]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
@@ -113,6 +119,8 @@ std::string CommandLine::helpText()
            "                     display, and write the picture to OUT.png\n"
            "  --show NAME        before the snapshot, fly to the diagram or element of that\n"
            "                     name as its menu's \"Show\" does, opening the diagrams above it\n"
+           "  --overview         before the snapshot, fly to where every diagram is in view,\n"
+           "                     as the O key does\n"
            "  --export-diagrams DIR FILE\n"
            "                     write one PNG per class, use case and sequence diagram of FILE\n"
            "                     into DIR, each as its maximise button shows it, without a\n"

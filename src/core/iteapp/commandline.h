@@ -16,6 +16,7 @@ struct CommandLine {
     // --snapshot OUT.png, with --size WxH, --frames N and --show NAME.
     std::string snapshotFile;
     std::string showName; // the diagram or element to fly to first; empty for none
+    bool overview = false; // --overview: fly to where every diagram is in view first
     // --export-diagrams DIR: one picture per diagram, of --size WxH.
     std::string exportDir;
     int width = 1024;
