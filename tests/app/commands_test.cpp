@@ -34,7 +34,7 @@ QList<int> buttons(const QToolBar* bar, const CMainFrame& frame)
     for (QAction* action : bar->actions()) {
         int number = 0;
         for (int command : {FileNew, FileOpen, FileSave, EditCut, EditCopy, EditPaste, FilePrint, AppAbout, Fisheye,
-                            FatherChildLines, DrawAllLines, HideAllLines}) {
+                            FatherChildLines, DrawAllLines, HideAllLines, Overview}) {
             if (frame.commandAction(command) == action)
                 number = command;
         }
