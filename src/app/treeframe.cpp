@@ -10,6 +10,7 @@
 
 #include "graphics/space.h"
 #include "uml/iuobject.h"
+#include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
 
 namespace {
@@ -219,7 +220,10 @@ void CTreeFrame::FillFromSpace(const std::deque<talmo::SpaceEntry>& entries)
                     parent = categoryItem(m_logicalCategory, tr("Logical view"));
                 else
                     parent = m_root;
-                auto* item = new QTreeWidgetItem(QStringList{QString::fromUtf8(owner->name() ? owner->name() : "")});
+                // A diagram in the row of unheld ones is told by who holds it.
+                const auto* diagram = dynamic_cast<const talmo::IUODiagram*>(owner);
+                const std::string text = diagram ? diagram->listedName() : std::string(owner->name() ? owner->name() : "");
+                auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(text)});
                 item->setIcon(0, icon(iconIndexFor(owner->type(), owner->visibility())));
                 item->setData(0, instanceRole, QVariant::fromValue(reinterpret_cast<quintptr>(current)));
                 if (parent)

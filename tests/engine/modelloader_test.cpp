@@ -16,6 +16,7 @@
 #include "reader/stringlist.h"
 #include "support/expectnear.h"
 #include "support/tempdir.h"
+#include "uml/iuodiagram.h"
 #include "uml/uodsequence.h"
 #include "uml/umlcodes.h"
 #include "uml/urassociation.h"
@@ -166,6 +167,11 @@ TEST_F(ModelLoading, InteractionsThatNothingShownHoldsStandInTheOtherRow)
     // The lifelines' classes head them inside it.
     for (const char* name : {"Shop", "Kiosk"})
         EXPECT_NE(object(name, ObjectType::Class)->findInstance(shown), nullptr) << name;
+    // The tree tells it by the use case that owns it; its name is its own.
+    const auto* diagram = dynamic_cast<IUODiagram*>(sequence);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->listedName(), "Buying (Buy)");
+    EXPECT_STREQ(diagram->titleText(), "Buying"); // no other diagram has the name
 }
 
 // A model kept in controlled units shows the units' class diagrams in the class row with
@@ -643,6 +649,14 @@ TEST_F(ModelLoading, SequenceDiagramsHeldByNothingShownStandInTheirOwnRow)
         SCOPED_TRACE(k.key);
         expectTopLevelDiagramAt(k.key, k.position);
     }
+    // Told by who holds them: the collaboration's owner, else the package the diagram names.
+    const struct {
+        const char* key;
+        const char* listed;
+    } holders[] = {{"EAID_D_RESTOCK", "Restock (Warehouse)"}, {"EAID_D_AUDIT", "Audit (Ordering)"},
+                   {"EAID_D_NAVIGATION", "Navigation (Ordering)"}};
+    for (const auto& k : holders)
+        EXPECT_EQ(dynamic_cast<IUODiagram*>(byKey(k.key))->listedName(), k.listed);
     // The diagram in the row is whole: its lifelines and message.
     auto* restock = dynamic_cast<UODSequence*>(byKey("EAID_D_RESTOCK"));
     ASSERT_NE(restock, nullptr);

@@ -1,6 +1,7 @@
 #include "graphics/space.h"
 
 #include "graphics/scenegl.h"
+#include "graphics/sequencediagramrow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "uml/uoactor.h"
 #include "uml/uoclass.h"
 #include "uml/uodclass.h"
+#include "uml/uodsequence.h"
 #include "uml/uousecase.h"
 
 namespace talmo {
@@ -118,6 +120,30 @@ TEST(SpaceLayout, PlacesTheGivenObjectAmongNamesakes)
     EXPECT_EQ(second->instanceCount(), 1u);
     EXPECT_TRUE(space.isPlaced(first));
     EXPECT_TRUE(space.isPlaced(second));
+}
+
+// The row of unheld sequence diagrams: each placed once, told by its holder in the tree, and
+// in its title bar too where another diagram has the same name.
+TEST(SpaceLayout, UnheldSequenceDiagramsAreToldByTheirHolders)
+{
+    Space space;
+    std::vector<UODSequence*> flows;
+    for (const char* name : {"Basic Flow", "Basic Flow", "Checkout"}) {
+        flows.push_back(static_cast<UODSequence*>(space.add(std::make_unique<UODSequence>())));
+        flows.back()->setName(name);
+    }
+    SequenceDiagramRow row(space);
+    EXPECT_TRUE(row.placeIfUnshown(flows[0], "Order Management"));
+    EXPECT_TRUE(row.placeIfUnshown(flows[1], "Returns"));
+    EXPECT_TRUE(row.placeIfUnshown(flows[2], "Shop"));
+    EXPECT_FALSE(row.placeIfUnshown(flows[2], "Shop")); // shown already
+    row.nameSharedTitles();
+    EXPECT_EQ(flows[0]->listedName(), "Basic Flow (Order Management)");
+    EXPECT_STREQ(flows[0]->titleText(), "Basic Flow (Order Management)");
+    EXPECT_STREQ(flows[1]->titleText(), "Basic Flow (Returns)");
+    EXPECT_EQ(flows[2]->listedName(), "Checkout (Shop)");
+    EXPECT_STREQ(flows[2]->titleText(), "Checkout");
+    EXPECT_STREQ(flows[0]->name(), "Basic Flow");
 }
 
 TEST(SpaceLayout, ArrangeDiagramsInTwoRows)

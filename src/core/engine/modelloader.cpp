@@ -275,6 +275,8 @@ private:
             // A collaboration without a diagram names nothing; the ones after it still count.
             for (std::size_t k = 0; k < classifier->mechanismCount(); ++k) {
                 const Diagram* diagram = classifier->subDiagram(k);
+                if (diagram)
+                    m_holders.try_emplace(diagram, classifier->name());
                 if (auto found = m_diagramObjects.find(diagram); found != m_diagramObjects.end())
                     m_space.attach(found->second, owner, {}, {});
                 else if (const char* name = classifier->subDiagramName(k))
@@ -316,10 +318,13 @@ public:
         SequenceDiagramRow row(m_space, [this] { return nextRowX(m_classRow); });
         for (std::size_t i = 0; i < m_document.diagramCount(); ++i) {
             const Diagram* diagram = m_document.diagramAt(i);
-            if (diagram->kind() == Diagram::KindInteraction)
-                if (auto found = m_diagramObjects.find(diagram); found != m_diagramObjects.end())
-                    row.placeIfUnshown(found->second);
+            if (diagram->kind() != Diagram::KindInteraction)
+                continue;
+            const auto holder = m_holders.find(diagram);
+            if (auto found = m_diagramObjects.find(diagram); found != m_diagramObjects.end())
+                row.placeIfUnshown(found->second, holder == m_holders.end() ? nullptr : holder->second);
         }
+        row.nameSharedTitles();
     }
 
 private:
@@ -331,6 +336,7 @@ private:
     absl::flat_hash_map<const Classes*, IUObject*> m_classObjects;
     absl::flat_hash_map<const Diagram*, IUObject*> m_diagramObjects;
     absl::flat_hash_map<const DocObject*, IUObject*> m_ownClasses; // of objects that name no class
+    absl::flat_hash_map<const Diagram*, const char*> m_holders;    // the first classifier owning each
     std::vector<std::unique_ptr<UOPacket>> m_packages;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace talmo {
 
@@ -20,12 +21,17 @@ public:
     SequenceDiagramRow(Space& space, std::function<float()> nextX);
 
     // Places the diagram top level at the row's next spot, tilted as the other diagrams are,
-    // unless some instance already shows it. True when it was placed.
-    bool placeIfUnshown(IUObject* diagram);
+    // unless some instance already shows it; holder names who holds it (its owner or package;
+    // null when unknown). True when it was placed.
+    bool placeIfUnshown(IUObject* diagram, const char* holder = nullptr);
+    // Puts the holder in the title bars of the placed diagrams whose name another diagram of
+    // the space shares. Once the row is complete.
+    void nameSharedTitles();
 
 private:
     Space& m_space;
     std::function<float()> m_nextX;
+    std::vector<IUObject*> m_placed;
 };
 
 } // namespace talmo

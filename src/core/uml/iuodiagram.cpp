@@ -92,9 +92,25 @@ void IUODiagram::drawBody()
     m_graphics->drawSquare(size);
 }
 
+std::string IUODiagram::listedName() const
+{
+    const std::string name = m_name ? m_name : "";
+    return m_holder.empty() ? name : name + " (" + m_holder + ")";
+}
+
+const char* IUODiagram::titleText() const
+{
+    if (!m_titleWithHolder || m_holder.empty())
+        return m_name;
+    auto& listed = const_cast<std::string&>(m_listed);
+    if (listed.empty())
+        listed = listedName();
+    return listed.c_str();
+}
+
 float IUODiagram::titleScale() const
 {
-    const float width = m_graphics ? 4.0f * m_graphics->textWidth(m_name) : 0.0f;
+    const float width = m_graphics ? 4.0f * m_graphics->textWidth(titleText()) : 0.0f;
     return width > titleRoom ? titleRoom / width : 1.0f;
 }
 
@@ -154,8 +170,8 @@ void IUODiagram::draw()
     glTranslatef(-21, 0.75f, 0);
     glScalef(4 * ts, 4 * ts, 2);
     g.setColor(0, 0, 0);
-    if (m_name)
-        g.drawText("%s", m_name);
+    if (const char* title = titleText())
+        g.drawText("%s", title);
     glPopMatrix();
 
     glEnable(GL_LIGHTING);
@@ -242,8 +258,8 @@ void IUODiagram::contentBounds(const ObjectInstance* diagram, Vector3& low, Vect
     const Vector3 topEdge = diagram->position + Vector3(0, half, 0).rotatedBy(diagram->rotation) * s;
     include(topEdge + Vector3(0, 4 * s, 0));
     const auto* drawn = dynamic_cast<const IUODiagram*>(diagram->owner);
-    if (drawn && drawn->graphics() && drawn->name()) {
-        const float titleEnd = -21.0f + 4.0f * drawn->titleScale() * drawn->graphics()->textWidth(drawn->name());
+    if (drawn && drawn->graphics() && drawn->titleText()) {
+        const float titleEnd = -21.0f + 4.0f * drawn->titleScale() * drawn->graphics()->textWidth(drawn->titleText());
         include(topEdge + Vector3(titleEnd * s, 4 * s, 0));
     }
 

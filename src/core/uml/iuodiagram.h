@@ -3,6 +3,8 @@
 // move between a large, a small and a maximised place with animations.
 #pragma once
 
+#include <string>
+
 #include "uml/iuobject.h"
 
 namespace talmo {
@@ -55,6 +57,17 @@ public:
     // moved by shift.
     Vector3 framedEye(const ObjectInstance* instance, Vector3 shift = {}) const;
 
+    // A diagram that stands in the row of diagrams no shown element holds is told by who
+    // holds it (its owner's or package's name): the tree lists it as "name (holder)", and its
+    // title bar says the same when several diagrams share the name. The log keeps the name.
+    void setHolder(const char* holder) { m_holder = holder ? holder : ""; }
+    const std::string& holder() const { return m_holder; }
+    // The name with the holder in brackets; the name alone without a holder.
+    std::string listedName() const;
+    void setTitleWithHolder(bool with) { m_titleWithHolder = with; }
+    // The text of the title bar.
+    const char* titleText() const;
+
     Vector3 pickPoint; // where the last pick hit the title bar or the plane
     // Made by the loader for a model that shows its classes on no diagram, not read from the file.
     bool generated = false;
@@ -74,6 +87,10 @@ protected:
     void toggleMaximised(ObjectInstance* instance, Space* space);
     // Lifts (or lowers) the diagrams around a maximised (or restored) one.
     void liftAround(ObjectInstance* instance, Space* space, float dy);
+
+    std::string m_holder;
+    std::string m_listed; // listedName(), kept for the title bar
+    bool m_titleWithHolder = false;
 
     // The display flags of the current instance, taken at updateInstance.
     bool m_closeHover = false;

@@ -634,17 +634,29 @@ void XmiMapping::finish()
     connectAssociations();
     connectGeneralizations();
     connectRelations();
+    // Sequence diagrams that end in their own row are told by the owners of their
+    // collaborations, which the messages' pass discards.
+    Holders holders;
+    for (const XmiCollaboration& collaboration : m_collaborations)
+        if (collaboration.diagram && collaboration.owner && collaboration.owner->name())
+            holders.try_emplace(collaboration.diagram, collaboration.owner->name());
     buildSequenceDiagrams();
-    placeUnshownSequenceDiagrams();
+    placeUnshownSequenceDiagrams(holders);
 }
 
-void XmiMapping::placeUnshownSequenceDiagrams()
+void XmiMapping::placeUnshownSequenceDiagrams(const Holders& holders)
 {
     // Once everything is attached: what no shown element holds has no instance by now.
     SequenceDiagramRow row(m_space);
-    for (IUObject* object : m_created)
-        if (object->type() == ObjectType::SequenceDiagram)
-            row.placeIfUnshown(object);
+    for (IUObject* object : m_created) {
+        if (object->type() != ObjectType::SequenceDiagram)
+            continue;
+        // Else the package or element the diagram names as its owner.
+        const auto holder = holders.find(object);
+        const IUObject* owner = object->ownerId() ? objectByKey(object->ownerId()) : nullptr;
+        row.placeIfUnshown(object, holder != holders.end() ? holder->second : owner ? owner->name() : nullptr);
+    }
+    row.nameSharedTitles();
 }
 
 void XmiMapping::connectAssociations()

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+
 #include "reader/xmi/xmirecords.h"
 #include "reader/xmi/xmitag.h"
 
@@ -80,7 +82,9 @@ private:
     // Builds a generalization from subclass to superclass unless the pair has one already.
     void connectGeneralization(IUObject* subclass, IUObject* superclass);
     void buildSequenceDiagrams();
-    void placeUnshownSequenceDiagrams();
+    // The name of who holds each sequence diagram (its collaboration's owner).
+    using Holders = absl::flat_hash_map<const IUObject*, const char*>;
+    void placeUnshownSequenceDiagrams(const Holders& holders);
 
     // The object with this key; null for an empty key or an item without a body.
     IUObject* objectByKey(std::string_view key) const;
