@@ -47,6 +47,9 @@ bool writeRows(std::FILE* out, const RgbPicture& picture, ErrorText& error)
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     // zlib's fast matching: a third of the time of its default level, files a third larger.
     png_set_compression_level(png, 3);
+    if (picture.pixelsPerMetre > 0)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(picture.pixelsPerMetre),
+                     static_cast<png_uint_32>(picture.pixelsPerMetre), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
     for (int y = 0; y < picture.height; ++y)

@@ -13,6 +13,8 @@ struct RgbPicture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rows;
+    // The resolution recorded in the file, so that documents place it at its size; 0: none.
+    int pixelsPerMetre = 0;
 };
 
 // The colours of an RGBA buffer whose rows come bottom up, as glReadPixels and OSMesa give

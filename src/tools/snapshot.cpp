@@ -30,6 +30,10 @@ int fail(const std::string& text)
     return 1;
 }
 
+// A picture for a document is placed at 254 pixels to the inch: 1600 pixels across are 16 cm,
+// the width of a page's text.
+constexpr int documentPixelsPerMetre = 10000;
+
 // The frame just rendered.
 talmo::tools::RgbPicture renderedPicture(const std::vector<unsigned char>& buffer, int width, int height)
 {
@@ -67,8 +71,10 @@ int snapshot(const CommandLine& commandLine, talmo::SceneEngine& scene, const st
         director.settle();
     }
     scene.RenderScene(interval);
-    const std::string error =
-        talmo::tools::writePng(commandLine.snapshotFile, renderedPicture(buffer, commandLine.width, commandLine.height));
+    talmo::tools::RgbPicture rendered = renderedPicture(buffer, commandLine.width, commandLine.height);
+    if (commandLine.plain)
+        rendered.pixelsPerMetre = documentPixelsPerMetre;
+    const std::string error = talmo::tools::writePng(commandLine.snapshotFile, rendered);
     if (!error.empty())
         return fail(commandLine.snapshotFile + ": cannot write the picture (" + error + ")");
     return 0;
@@ -114,6 +120,8 @@ int exportDiagrams(const CommandLine& commandLine, talmo::SceneEngine& scene, co
         const bool maximised = pictures.stage(picture, aspect);
         scene.RenderScene(interval);
         talmo::tools::RgbPicture rendered = renderedPicture(buffer, commandLine.width, commandLine.height);
+        if (commandLine.plain)
+            rendered.pixelsPerMetre = documentPixelsPerMetre;
         if (!written())
             return 1;
         if (!maximised)
@@ -157,6 +165,8 @@ int main(int argc, char* argv[])
         talmo::SceneEngine scene;
         scene.InitScene();
         scene.ResizeGL(width, height);
+        if (commandLine.plain && scene.space().graphics())
+            scene.space().graphics()->plain = true;
         const talmo::LoadResult result = talmo::loadModel(commandLine.file, scene.space(), scene.strings());
         if (const std::string failure = talmo::loadFailureText(commandLine.file, result); !failure.empty()) {
             std::fprintf(stderr, "%s\n", failure.c_str());

@@ -101,7 +101,7 @@ TEST(ExportDiagrams, TheSampleModels)
         SCOPED_TRACE(c.model);
         test::TempDir dir;
         const std::string folder = dir.file("pictures");
-        const ProgramRun run = snapshot(dir, {"--export-diagrams", folder, c.model, "--size", "320x240"});
+        const ProgramRun run = snapshot(dir, {"--export-diagrams", folder, c.model, "--size", "320x240", "--window"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         std::vector<std::string> expected;
@@ -120,6 +120,46 @@ TEST(ExportDiagrams, TheSampleModels)
             EXPECT_GT(shownShare(picture), 0.3);
         }
     }
+}
+
+// The resolution a PNG file records, in pixels per metre; 0 when it records none.
+unsigned pixelsPerMetre(const std::string& file)
+{
+    const std::string bytes = test::readFile(file);
+    const std::size_t chunk = bytes.find("pHYs");
+    if (chunk == std::string::npos || chunk + 13 > bytes.size())
+        return 0;
+    unsigned value = 0;
+    for (std::size_t i = chunk + 4; i < chunk + 8; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    return value;
+}
+
+// The export makes pictures for documents unless asked for the window's look: white round the
+// diagram, 1600x1200 unless a size is given, with their resolution recorded.
+TEST(ExportDiagrams, PlainPicturesForDocuments)
+{
+    test::TempDir dir;
+    const std::string plain = dir.file("plain"), window = dir.file("window");
+    ASSERT_EQ(snapshot(dir, {"--export-diagrams", plain, TALMO_EXAMPLES "/library.mdl"}).status, 0);
+    ASSERT_EQ(snapshot(dir, {"--export-diagrams", window, TALMO_EXAMPLES "/library.mdl", "--window", "--size", "320x240"})
+                  .status,
+              0);
+    const Picture document = decode(plain + "/Lending Classes.png");
+    ASSERT_EQ(document.width, 1600);
+    ASSERT_EQ(document.height, 1200);
+    // The corners are white, and most of the picture: no grid, no plane, no title bar.
+    std::size_t white = 0;
+    for (std::size_t i = 0; i + 2 < document.rgb.size(); i += 3)
+        white += document.rgb[i] == 255 && document.rgb[i + 1] == 255 && document.rgb[i + 2] == 255;
+    EXPECT_GT(static_cast<double>(white) / static_cast<double>(document.rgb.size() / 3), 0.8);
+    EXPECT_EQ(document.rgb[0], 255);
+    EXPECT_EQ(pixelsPerMetre(plain + "/Lending Classes.png"), 10000u);
+    // The window's look: its clear colour round the plane, no resolution recorded.
+    EXPECT_EQ(pixelsPerMetre(window + "/Lending Classes.png"), 0u);
+    const Picture shown = decode(window + "/Lending Classes.png");
+    ASSERT_FALSE(shown.rgb.empty());
+    EXPECT_EQ(shown.rgb[0], 166);
 }
 
 // A picture that cannot be written stops the export with its name; a folder that cannot be

@@ -120,7 +120,10 @@ void SceneEngine::frame(float elapsedSeconds, bool draw)
                                  viewport[0], viewport[1], std::max(viewport[2], 1), std::max(viewport[3], 1));
 
     if (draw) {
-        glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
+        if (m_space.graphics() && m_space.graphics()->plain)
+            glClearColor(1, 1, 1, 1);
+        else
+            glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -62,6 +62,9 @@ public:
     static constexpr float solidTextPixels = 10.0f;
     // Draws every text and sphere whole, whatever its size on screen.
     bool fullDetail = false;
+    // Pictures for documents: no sky (nor fog), a white background, no title-bar boxes, the
+    // diagrams' names as headings, classes with their members out whatever the distance.
+    bool plain = false;
     // Draws each text from one display list of all its glyphs' triangles, built the first time
     // it is drawn; off, from the glyphs' own lists, one after the other (the picture is the
     // same: tests compare the two).

@@ -339,7 +339,8 @@ void Space::sceneFrame(bool draw)
 {
     if (draw && m_graphics) {
         m_graphics->beginFrame();
-        m_graphics->drawSky(m_skyRadius);
+        if (!m_graphics->plain)
+            m_graphics->drawSky(m_skyRadius);
     }
     const Frustum frustum = Frustum::fromCurrentMatrices();
     // Back to front.

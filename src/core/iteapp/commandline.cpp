@@ -32,6 +32,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
 {
     CommandLine result;
     bool optionsEnded = false;
+    std::string_view plainOption; // --plain or --window, the last given
     for (int i = 1; i < argc && result.error.empty(); ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -65,9 +66,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
                 result.showName = argv[++i];
         } else if (argument == "--overview") {
             result.overview = true;
+        } else if (argument == "--plain" || argument == "--window") {
+            plainOption = argument;
         } else if (argument == "--size") {
             if (i + 1 >= argc || !readSize(argv[i + 1], result.width, result.height))
                 result.error = "talmo: --size needs WIDTHxHEIGHT, for example 1024x768";
+            result.sizeGiven = true;
             ++i;
         } else if (argument == "--frames") {
             if (i + 1 >= argc || !readNumber(argv[i + 1], 1, 100000, result.frames))
@@ -100,6 +104,14 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
         result.error = "talmo: --overview goes with --snapshot (talmo --snapshot OUT.png FILE --overview)";
     if (result.error.empty() && result.overview && !result.showName.empty())
         result.error = "talmo: give either --show or --overview";
+    if (result.error.empty() && !plainOption.empty() && result.mode != Mode::Snapshot &&
+        result.mode != Mode::ExportDiagrams)
+        result.error = "talmo: " + std::string(plainOption) + " goes with --snapshot or --export-diagrams";
+    result.plain = plainOption.empty() ? result.mode == Mode::ExportDiagrams : plainOption == "--plain";
+    if (result.plain && result.mode == Mode::ExportDiagrams && !result.sizeGiven) {
+        result.width = 1600;
+        result.height = 1200;
+    }
     return result;
 }
 
@@ -108,7 +120,7 @@ std::string CommandLine::helpText()
     return "Usage: talmo [options] [FILE]\n"
            "       talmo --info FILE | --dump FILE\n"
            "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME | --overview]\n"
-           "       talmo --export-diagrams DIR FILE [--size WxH]\n"
+           "       talmo --export-diagrams DIR FILE [--size WxH] [--window]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
            "  FILE               the model to open at start\n"
@@ -125,7 +137,12 @@ std::string CommandLine::helpText()
            "                     write one PNG per class, use case and sequence diagram of FILE\n"
            "                     into DIR, each as its maximise button shows it, without a\n"
            "                     display; the file names come from the diagram names\n"
-           "  --size WxH         the pictures' size in pixels (default 1024x768)\n"
+           "  --plain            pictures for documents: white, the diagram's name as a\n"
+           "                     heading, no title-bar boxes or background grid, framed to the\n"
+           "                     diagram's content, members shown (the export's default)\n"
+           "  --window           the export's pictures as the window shows the diagrams\n"
+           "  --size WxH         the pictures' size in pixels (default 1024x768; 1600x1200 for\n"
+           "                     a plain export)\n"
            "  --frames N         frames of 25 ms run before the snapshot (default 80)\n"
            "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else /tmp)\n"
            "  -h, --help         show this text and exit\n"

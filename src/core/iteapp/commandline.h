@@ -17,6 +17,9 @@ struct CommandLine {
     std::string snapshotFile;
     std::string showName; // the diagram or element to fly to first; empty for none
     bool overview = false; // --overview: fly to where every diagram is in view first
+    // Pictures for documents (--plain): the export's default, --window for the window's look.
+    bool plain = false;
+    bool sizeGiven = false; // --size was given; a plain export is 1600x1200 otherwise
     // --export-diagrams DIR: one picture per diagram, of --size WxH.
     std::string exportDir;
     int width = 1024;

@@ -143,10 +143,24 @@ void IUODiagram::draw()
     glScalef(scale, scale, scale);
     glDepthMask(GL_FALSE);
     g.setColor(color.r, color.g, color.b);
-    drawBody();
+    if (!g.plain) // a picture for a document shows what stands on the plane, on white
+        drawBody();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
+
+    // A picture for a document has the name as its heading, without the bar and its boxes.
+    if (g.plain) {
+        glTranslatef(0, 25, 0);
+        unrotate(rotation);
+        glTranslatef(-21, 0.75f, 0);
+        glScalef(4 * ts, 4 * ts, 2);
+        g.setColor(0, 0, 0);
+        if (const char* title = titleText())
+            g.drawText("%s", title);
+        glPopMatrix();
+        return;
+    }
 
     // The buttons stand upright at the right end of the title bar.
     glPushMatrix();
@@ -241,26 +255,30 @@ PickSphere IUODiagram::pickSphere(const ObjectInstance& instance) const
     return {instance.position, std::max(plane, barCentre.length() + bar)};
 }
 
-void IUODiagram::contentBounds(const ObjectInstance* diagram, Vector3& low, Vector3& high)
+void IUODiagram::contentBounds(const ObjectInstance* diagram, Vector3& low, Vector3& high, bool withPlane)
 {
     const float s = diagram->scale;
     const float half = halfSize;
-    low = high = diagram->position;
+    const Vector3 topEdge = diagram->position + Vector3(0, half, 0).rotatedBy(diagram->rotation) * s;
+    low = high = withPlane ? diagram->position : topEdge + Vector3(-21 * s, 4 * s, 0);
     auto include = [&](const Vector3& point) {
         low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
         high = {std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
     };
-    for (const float x : {-half, half})
-        for (const float y : {-half, half})
-            include(diagram->position + Vector3(x, y, 0).rotatedBy(diagram->rotation) * s);
-    // The title bar stands upright above the plane's top edge, 4 high. A long name runs past
-    // it: its letters, 4 units to the font unit, start 21 left of the middle.
-    const Vector3 topEdge = diagram->position + Vector3(0, half, 0).rotatedBy(diagram->rotation) * s;
-    include(topEdge + Vector3(0, 4 * s, 0));
+    if (withPlane) {
+        for (const float x : {-half, half})
+            for (const float y : {-half, half})
+                include(diagram->position + Vector3(x, y, 0).rotatedBy(diagram->rotation) * s);
+        // The title bar stands upright above the plane's top edge, 4 high.
+        include(topEdge + Vector3(0, 4 * s, 0));
+    }
+    // A long name runs past the bar: its letters, 4 units to the font unit, start 21 left of
+    // the middle.
     const auto* drawn = dynamic_cast<const IUODiagram*>(diagram->owner);
     if (drawn && drawn->graphics() && drawn->titleText()) {
         const float titleEnd = -21.0f + 4.0f * drawn->titleScale() * drawn->graphics()->textWidth(drawn->titleText());
         include(topEdge + Vector3(titleEnd * s, 4 * s, 0));
+        include(topEdge + Vector3(-21 * s, 0, 0));
     }
 
     // Elements and their members may stand beyond the plane; their labels reach about twice
@@ -287,9 +305,11 @@ Vector3 IUODiagram::framedEye(const ObjectInstance* instance, Vector3 shift) con
 {
     if (!instance || !m_camera)
         return {};
+    // A picture for a document is framed to what the diagram shows, not to its plane.
+    const bool plain = m_graphics && m_graphics->plain;
     Vector3 low, high;
-    contentBounds(instance, low, high);
-    return m_camera->framing(low + shift, high + shift, maximisedDistance * instance->scale);
+    contentBounds(instance, low, high, !plain);
+    return m_camera->framing(low + shift, high + shift, plain ? 0.0f : maximisedDistance * instance->scale);
 }
 
 void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* target, int source)

@@ -48,7 +48,8 @@ public:
     // The lowest and highest world points of what the diagram instance shows: its plane, its
     // title bar with a long name, its elements with their labels and members, and for a
     // sequence diagram its lifelines.
-    static void contentBounds(const ObjectInstance* instance, Vector3& low, Vector3& high);
+    // Without the plane: what stands on it and the name above it.
+    static void contentBounds(const ObjectInstance* instance, Vector3& low, Vector3& high, bool withPlane = true);
     // The nearest a view of a whole diagram stands, at scale 1: members unfold within it.
     static constexpr float maximisedDistance = 70.0f;
     // How far the diagrams round a maximised one rise, so that it stands clear of them.

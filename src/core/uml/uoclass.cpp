@@ -208,7 +208,9 @@ void UOClass::updateInstance(ObjectInstance* instance)
     // The members belong to class diagrams: a class heading a lifeline keeps them in, where
     // they covered the neighbouring heads and the first messages.
     const bool headsLifeline = instance->parent && instance->parent->owner->type() == ObjectType::SequenceDiagram;
-    if ((foldDistance * scale < distance || headsLifeline) && !memberHasLines) {
+    // A picture for a document shows the members of every class on a class diagram.
+    const bool far = foldDistance * scale < distance && !(m_graphics && m_graphics->plain);
+    if ((far || headsLifeline) && !memberHasLines) {
         // Fold: the members hide inside the class.
         instance->minimised = true;
         const bool visible = instance->visible;
