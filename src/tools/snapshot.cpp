@@ -5,6 +5,7 @@
 // own because the GL calls must reach OSMesa here and the window system's GL in the viewer.
 #include <GL/osmesa.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -19,6 +20,8 @@
 #include "platform/logdirectory.h"
 #include "pngfile.h"
 #include "uml/iuobject.h"
+#include "uml/iuodiagram.h"
+#include "uml/umlcodes.h"
 
 namespace {
 
@@ -80,7 +83,33 @@ int snapshot(const CommandLine& commandLine, talmo::SceneEngine& scene, const st
     return 0;
 }
 
-int exportDiagrams(const CommandLine& commandLine, talmo::SceneEngine& scene, const std::vector<unsigned char>& buffer)
+// The height of a picture for a document of the diagram that stands maximised, at the aspect
+// 4:3: its class names 12 pixels high or more (capitals 0.7 of the font's 1.5 times the
+// class's scale), from 1200 up to 3072 (4096 wide).
+int documentHeight(const talmo::ObjectInstance* shown)
+{
+    constexpr float aspect = 4.0f / 3.0f, readablePixels = 12.0f, margin = 1.04f;
+    constexpr int smallest = 1200, largest = 3072;
+    if (!shown)
+        return smallest;
+    float scale = 0.0f;
+    for (const talmo::ChildLink& link : shown->owner->children()) {
+        const talmo::ObjectInstance* element = talmo::IUObject::findInstance(link, shown);
+        if (element && talmo::isElementType(link.child->type()) && link.child->type() != talmo::ObjectType::Attribute &&
+            link.child->type() != talmo::ObjectType::Operation)
+            scale = scale > 0.0f ? std::min(scale, element->scale) : element->scale;
+    }
+    if (!(scale > 0.0f))
+        return smallest;
+    talmo::Vector3 low, high;
+    talmo::IUODiagram::contentBounds(shown, low, high, false);
+    const float seen = std::max(high.y - low.y, (high.x - low.x) / aspect) * margin;
+    const float height = readablePixels / (0.7f * 1.5f * scale) * seen;
+    return static_cast<int>(std::clamp(height, static_cast<float>(smallest), static_cast<float>(largest)));
+}
+
+int exportDiagrams(const CommandLine& commandLine, talmo::SceneEngine& scene, std::vector<unsigned char>& buffer,
+                   OSMesaContext context)
 {
     const std::filesystem::path folder = commandLine.exportDir;
     std::error_code error;
@@ -115,11 +144,27 @@ int exportDiagrams(const CommandLine& commandLine, talmo::SceneEngine& scene, co
         std::fflush(stdout);
         return true;
     };
+    int width = commandLine.width, height = commandLine.height;
     for (const talmo::DiagramExport::Picture& picture : pictures.pictures()) {
         const std::string file = (folder / picture.fileName).string();
         const bool maximised = pictures.stage(picture, aspect);
+        // A picture for a document of no given size grows with its diagram, so that the
+        // names can be read.
+        if (commandLine.plain && !commandLine.sizeGiven) {
+            const int fitted = documentHeight(talmo::SceneDirector::reachableInstance(picture.diagram));
+            if (fitted != height) {
+                if (!written()) // the picture being written reads its own copy; the buffer is free
+                    return 1;
+                height = fitted;
+                width = height * 4 / 3;
+                buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+                if (!OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, width, height))
+                    return fail("cannot make a picture of " + std::to_string(width) + "x" + std::to_string(height));
+                scene.ResizeGL(width, height);
+            }
+        }
         scene.RenderScene(interval);
-        talmo::tools::RgbPicture rendered = renderedPicture(buffer, commandLine.width, commandLine.height);
+        talmo::tools::RgbPicture rendered = renderedPicture(buffer, width, height);
         if (commandLine.plain)
             rendered.pixelsPerMetre = documentPixelsPerMetre;
         if (!written())
@@ -178,7 +223,7 @@ int main(int argc, char* argv[])
             const float interval = static_cast<float>(talmo::SceneEngine::frameIntervalMs) / 1000.0f;
             for (int frame = 1; frame < commandLine.frames; ++frame)
                 scene.PassScene(interval);
-            status = commandLine.mode == CommandLine::Mode::ExportDiagrams ? exportDiagrams(commandLine, scene, buffer)
+            status = commandLine.mode == CommandLine::Mode::ExportDiagrams ? exportDiagrams(commandLine, scene, buffer, context)
                                                                            : snapshot(commandLine, scene, buffer);
         }
         scene.ReleaseScene();
