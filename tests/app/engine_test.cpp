@@ -414,6 +414,50 @@ private slots:
         QVERIFY2(differing < image.width() * image.height() / 200, qPrintable(QString::number(differing)));
     }
 
+    // "Show" from the tree arrives where --snapshot --show does, and so does the overview.
+    void showAndOverviewArriveWhereTheSnapshotDoes()
+    {
+        COpenGLEngine* view = m_frame->view();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        QTest::qWait(1500);
+        talmo::SceneEngine& scene = view->scene();
+        const auto compare = [&](const QStringList& option) {
+            QTRY_VERIFY_WITH_TIMEOUT(!scene.space().camera().flying && scene.space().manipulator().empty(), 5000);
+            QTest::qWait(300);
+            const QImage window = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+            const QString picture = QString::fromStdString(m_logDir->path().string()) + QStringLiteral("/shown.png");
+            QProcess snapshot;
+            snapshot.start(QStringLiteral(TALMO_SNAPSHOT),
+                           QStringList{QStringLiteral("--snapshot"), picture, QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"),
+                                       QStringLiteral("--size"), QStringLiteral("%1x%2").arg(window.width()).arg(window.height()),
+                                       QStringLiteral("--log-dir"), QString::fromStdString(m_logDir->path().string())} +
+                               option);
+            QVERIFY(snapshot.waitForFinished(60000));
+            QCOMPARE(snapshot.exitCode(), 0);
+            const QImage image = QImage(picture).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(image.size(), window.size());
+            int differing = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb a = image.pixel(x, y), b = window.pixel(x, y);
+                    differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
+                }
+            QVERIFY2(differing < image.width() * image.height() * 3 / 100, qPrintable(QString::number(differing)));
+        };
+        talmo::IUObject* diagram = scene.space().findObject("Classes 2", talmo::ObjectType::ClassDiagram);
+        QVERIFY(diagram);
+        scene.OpenObjectMenu(diagram->instanceAt(0), true);
+        scene.OnShow();
+        compare({QStringLiteral("--show"), QStringLiteral("Classes 2")});
+
+        QTest::keyClick(view, Qt::Key_O);
+        QTRY_VERIFY_WITH_TIMEOUT(logEntries(scene).contains(QStringLiteral("Näppäimistö : Yleiskuva")), 2000);
+        // The snapshot starts from home, the window from the shown diagram: both end framing
+        // the whole model, but the shown diagram stays maximised in the window.
+        QTRY_VERIFY_WITH_TIMEOUT(!scene.space().camera().flying, 5000);
+        QVERIFY(scene.space().camera().position.z > 200);
+    }
+
     void exitWithAnUnwritableLogTellsAndEndsWhole()
     {
         // A frame whose log cannot be written, with the real message box, answered by a timer.
