@@ -300,6 +300,32 @@ TEST_F(HostileFiles, HundredMegabyteLine)
 // was opened three times for every line, which took seconds); rose-sender-on-second-lifeline.mdl:
 // a message sent by name from the second lifeline of a class (its first call from outside
 // went to the first lifeline, and the sender had no activation to start from).
+// Sub-diagrams that show elements whose sub-diagrams show them again: the appearances are
+// bounded, the load says it was cut, and the rest is shown (it took minutes and gigabytes).
+TEST_F(HostileFiles, AppearancesThatMultiplyAreBounded)
+{
+    const LoadResult result = loadModel(TALMO_TEST_DATA "/fuzz/xmi-instances-explode.xml", space, strings);
+    EXPECT_FALSE(result.failed());
+    EXPECT_TRUE(result.instancesCut);
+    std::size_t instances = 0;
+    for (const SpaceEntry& entry : space.entries()) {
+        if (const IUObject* object = entry.object->asObject()) {
+            EXPECT_LE(object->instanceCount(), IUObject::maxInstancesOfOne);
+            instances += object->instanceCount();
+            for (const ObjectInstance* instance : object->instances()) {
+                int diagrams = 0;
+                for (const ObjectInstance* at = instance; at; at = at->parent)
+                    diagrams += isDiagramType(at->owner->type());
+                EXPECT_LE(diagrams, IUObject::maxDiagramDepth);
+            }
+        }
+    }
+    EXPECT_GT(instances, 0u);
+    // Real models stay whole.
+    space.clear();
+    EXPECT_FALSE(loadModel(TALMO_EXAMPLES "/library.mdl", space, strings).instancesCut);
+}
+
 TEST_F(HostileFiles, FuzzFindingsLoad)
 {
     for (const auto& file : std::filesystem::directory_iterator(TALMO_TEST_DATA "/fuzz")) {

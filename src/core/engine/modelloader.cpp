@@ -502,6 +502,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
         generateDiagrams(space, strings, reader.ownership().packageOf, reader.ownership().modelName, result);
         space.fitDiagrams();
         space.wrapRows();
+        result.instancesCut = space.tree().instancesCut;
         return result;
     }
 
@@ -529,6 +530,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
     builder.showUnheldInteractions();
     space.fitDiagrams();
     space.wrapRows();
+    result.instancesCut = space.tree().instancesCut;
     reader.clear();
     return result;
 }

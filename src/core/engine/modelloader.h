@@ -38,6 +38,9 @@ struct LoadResult {
     // model writes them) of those that could not be found or read and were skipped.
     int unitsRead = 0;
     std::vector<std::string> missingUnits;
+    // The model's appearances reached the bounds on nesting or number (IUObject::mayMakeBelow)
+    // and the rest were not made: the model is shown in part.
+    bool instancesCut = false;
 
     // Nothing was loaded: the file is missing or holds no model.
     bool failed() const { return fileMissing || notAModel; }

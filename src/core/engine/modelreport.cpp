@@ -85,6 +85,10 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
     }
     out << "unresolved: " << result.unresolvedRelations << " relations, " << result.unresolvedViews << " views, "
         << result.unresolvedLifelines << " lifelines\n";
+    if (result.instancesCut)
+        out << "appearances: cut at " << IUObject::maxDiagramDepth << " levels of sub-diagrams, "
+            << IUObject::maxInstancesOfOne << " of one element or " << IUObject::maxInstances
+            << " in all; the model is shown in part\n";
     out << "load time: " << static_cast<long long>(loadMilliseconds + 0.5) << " ms\n";
     return out.str();
 }

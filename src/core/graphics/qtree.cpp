@@ -143,6 +143,8 @@ void QTree::refile()
 
 void QTree::clear()
 {
+    instancesMade = 0;
+    instancesCut = false;
     m_root.size = rootSize;
     m_root.instances.clear();
     for (auto& child : m_root.children)

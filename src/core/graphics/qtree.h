@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     // How far the view reaches this frame: viewReach, farther when the camera stands back to
     // see a large model whole.
     void setReach(float reach) { m_reach = reach; }
+
+    // The instances the objects made below the ones filed here, and whether a bound on their
+    // nesting or number left some out. Counted until clear.
+    std::size_t instancesMade = 0;
+    bool instancesCut = false;
 
 private:
     float m_reach = viewReach;

@@ -110,8 +110,9 @@ void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 ro
     const std::vector<ObjectInstance*> existing(standing.begin(), standing.end());
     for (ObjectInstance* s : existing) {
         parent->updateInstance(s);
-        if (IUObject::nestsInItself(s, child))
+        if (IUObject::nestsInItself(s, child) || !IUObject::mayMakeBelow(m_tree, s, child))
             continue;
+        ++m_tree.instancesMade;
         const Vector3 p = offset.rotatedBy(s->rotation);
         ObjectInstance* c = child->createInstance(s->position + p * s->scale, rotation + s->rotation, 0.0f,
                                                   s->scale * 0.5f, s);

@@ -42,6 +42,20 @@ bool IUObject::nestsInItself(const ObjectInstance* parent, const IUObject* child
     return isDiagramType(child->type()) || !isDiagramType(parent->owner->type());
 }
 
+bool IUObject::mayMakeBelow(QTree& tree, const ObjectInstance* parent, const IUObject* child)
+{
+    bool may = tree.instancesMade < maxInstances && child->instanceCount() < maxInstancesOfOne;
+    if (may && isDiagramType(child->type())) {
+        int diagrams = 0;
+        for (const ObjectInstance* at = parent; at; at = at->parent)
+            diagrams += isDiagramType(at->owner->type());
+        may = diagrams < maxDiagramDepth;
+    }
+    if (!may)
+        tree.instancesCut = true;
+    return may;
+}
+
 IUObject::IUObject() = default;
 
 IUObject::~IUObject() = default;
@@ -344,8 +358,9 @@ void IUObject::createChildInstances(QTree& tree, ObjectInstance* instance)
         tree.insert(parent);
         created.clear();
         for (const ChildLink& link : object->children()) {
-            if (nestsInItself(parent, link.child))
+            if (nestsInItself(parent, link.child) || !mayMakeBelow(tree, parent, link.child))
                 continue;
+            ++tree.instancesMade;
             const Vector3 childPosition =
                 parent->position + link.offset.rotatedBy(parent->rotation) * parent->scale;
             const Vector3 childRotation = parent->rotation + link.rotation;

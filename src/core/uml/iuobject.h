@@ -3,6 +3,7 @@
 // the relations that touch it, and the parts of drawing, picking and logging all kinds share.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,15 @@ public:
     // collaboration it takes part in does appear inside it, heading its lifeline, but that
     // appearance gets no second copy of the diagram), or an element repeated below an element.
     static bool nestsInItself(const ObjectInstance* parent, const IUObject* child);
+    // Bounds on the instances a model makes, far beyond any real model's (two levels of
+    // sub-diagrams, some hundred thousand instances, a few dozen appearances of one element,
+    // and the looks-up along an object's instances stay short): sub-diagrams that show elements whose
+    // sub-diagrams show them again multiply without end. Whether an instance of child may be
+    // made below parent; when not, the tree records that the model was cut.
+    static constexpr int maxDiagramDepth = 8;
+    static constexpr std::size_t maxInstances = 2'000'000;
+    static constexpr std::size_t maxInstancesOfOne = 256;
+    static bool mayMakeBelow(QTree& tree, const ObjectInstance* parent, const IUObject* child);
 
     // Multiplies the current matrix by the translation to position and the rotations.
     void applyTransform() const;
