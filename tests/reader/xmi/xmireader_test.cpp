@@ -156,7 +156,12 @@ TEST_F(XmiReaderTest, XmiFilesAreRecognisedByNameOrContent)
         {"model.uml", std::string("\xFF\xFE \0<\0X\0", 8), true},
         {"empty.mdl", " \n", false},
         {"missing.mdl", "", false},
+        {"model.UML", "", true},
+        // A folder's name says nothing of the file in it.
+        {"exports.xml.d/model.mdl", "(object Petal\n    version 47)", false},
+        {"exports.xml.d/model.xmi", "", true},
     };
+    std::filesystem::create_directories(dir.file("exports.xml.d"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file(c.name);

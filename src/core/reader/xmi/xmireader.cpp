@@ -30,8 +30,10 @@ XmiReader::XmiReader(Space& space, StringList& pool, IProgressView& progress)
 
 bool XmiReader::isXmiFile(const std::string& path)
 {
-    if (path.find(".xml") != std::string::npos || endsWithIgnoringCase(path, ".xml") ||
-        endsWithIgnoringCase(path, ".xmi"))
+    // By the file's own name (never a folder's): ".xml" in it, or an XML extension.
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name.find(".xml") != std::string::npos || endsWithIgnoringCase(name, ".xml") ||
+        endsWithIgnoringCase(name, ".xmi") || endsWithIgnoringCase(name, ".uml"))
         return true;
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
