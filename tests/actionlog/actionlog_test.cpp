@@ -94,25 +94,20 @@ TEST_F(ActionLogTest, FivePartsAreJoinedWithoutSeparators)
               std::string::npos);
 }
 
-TEST_F(ActionLogTest, BatchesOfElevenLines)
+// Every line is in the file as soon as it is written: a crash loses no action of a study.
+TEST_F(ActionLogTest, EveryLineReachesTheFileAtOnce)
 {
     ActionLog log(clock);
     log.open(path());
-    for (int i = 1; i <= 9; ++i)
-        log.write("entry ", std::to_string(i));
-    EXPECT_EQ(log.pendingLineCount(), 10u);
-    EXPECT_FALSE(std::filesystem::exists(path()));
-
-    log.write("entry ", "10");
-    EXPECT_EQ(log.pendingLineCount(), 0u);
     std::string expected = "00:00:00 - Logi avattu : 13.03.2005 kello 14:07\r\n";
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 12; ++i) {
+        log.write("entry ", std::to_string(i));
         expected += "00:00:00 - entry " + std::to_string(i) + "\r\n";
-    EXPECT_EQ(readFile(path()), expected);
-
-    log.write("after");
+        EXPECT_EQ(log.pendingLineCount(), 0u);
+        EXPECT_EQ(readFile(path()), expected);
+    }
     log.close();
-    EXPECT_EQ(readFile(path()), expected + "00:00:00 - after\r\n00:00:00 - Logitiedosto suljettu\r\n");
+    EXPECT_EQ(readFile(path()), expected + "00:00:00 - Logitiedosto suljettu\r\n");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -139,23 +134,29 @@ TEST_F(ActionLogTest, MissingDirectoryKeepsEveryLineUntilAFlushSucceeds)
     const std::filesystem::path missing = dir.path() / "later";
     ActionLog log(clock);
     log.open((missing / "actions.log").string());
-    for (int i = 1; i <= 10; ++i)
+    // The first entry's write fails and is told of; the lines then gather to a batch before
+    // the next attempt.
+    EXPECT_TRUE(messages.messages.empty());
+    for (int i = 1; i <= 9; ++i)
         log.write("entry ", std::to_string(i));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "ERROR");
     EXPECT_EQ(messages.messages[0].text, "Logitiedostoa ei voi käsitellä!");
+    EXPECT_EQ(log.pendingLineCount(), 10u);
+    log.write("entry ", "10");
+    EXPECT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(log.pendingLineCount(), 11u);
 
     // Every further entry retries, and is told of once per attempt.
     log.write("entry ", "11");
     log.write("entry ", "12");
-    EXPECT_EQ(messages.messages.size(), 3u);
-    EXPECT_FALSE(log.flush());
     EXPECT_EQ(messages.messages.size(), 4u);
+    EXPECT_FALSE(log.flush());
+    EXPECT_EQ(messages.messages.size(), 5u);
 
     std::filesystem::create_directory(missing);
     log.close();
-    EXPECT_EQ(messages.messages.size(), 4u);
+    EXPECT_EQ(messages.messages.size(), 5u);
     EXPECT_EQ(log.pendingLineCount(), 0u);
     const std::string written = readFile((missing / "actions.log").string());
     std::string expected = "00:00:00 - Logi avattu : 13.03.2005 kello 14:07\r\n";

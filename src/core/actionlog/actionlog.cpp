@@ -62,9 +62,15 @@ void ActionLog::open(const std::string& fileName)
     m_fileName = fileName.empty() ? defaultFileName(m_startTime) : fileName;
     m_startTick = m_clock.tickCount();
     m_closed = false;
-    write("Logi avattu : " + numberText(m_startTime.tm_mday) + "." +
-          numberText(m_startTime.tm_mon + 1) + "." + numberText(m_startTime.tm_year + 1900) +
-          " kello " + numberText(m_startTime.tm_hour) + ":" + numberText(m_startTime.tm_min));
+    m_failed = false;
+    // The header waits for the first action: a window that cannot write its log says so when
+    // something is to be written, not while it is being made.
+    const std::string header = "Logi avattu : " + numberText(m_startTime.tm_mday) + "." +
+                               numberText(m_startTime.tm_mon + 1) + "." + numberText(m_startTime.tm_year + 1900) +
+                               " kello " + numberText(m_startTime.tm_hour) + ":" + numberText(m_startTime.tm_min);
+    std::string line = buildLine(header);
+    platform::debugOutput(line);
+    m_pending.push_back(std::move(line));
 }
 
 std::string ActionLog::buildLine(std::string_view body) const
@@ -88,7 +94,10 @@ void ActionLog::write(std::string_view part1, std::string_view part2, std::strin
     std::string line = buildLine(body);
     platform::debugOutput(line);
     m_pending.push_back(std::move(line));
-    if (m_pending.size() > maxPendingLines)
+    // Each line reaches the file at once: a crash or a power cut loses nothing of a study.
+    // After a failed write the lines gather to a batch before the next attempt, so that the
+    // user is not told of every line.
+    if (!m_failed || m_pending.size() > maxPendingLines)
         flush();
 }
 
@@ -103,7 +112,9 @@ bool ActionLog::flush()
     // open or a full disk loses nothing; the next flush tries again.
     const bool written = file && std::fwrite(batch.data(), 1, batch.size(), file.get()) == batch.size() &&
                          std::fflush(file.get()) == 0;
+    m_failed = !written;
     if (!written) {
+        ++m_failures;
         platform::showMessageBox("ERROR", "Logitiedostoa ei voi käsitellä!");
         return false;
     }
@@ -114,8 +125,10 @@ bool ActionLog::flush()
 void ActionLog::close()
 {
     m_closed = true;
+    // One last attempt, unless writing the closing line was it.
+    const std::size_t failures = m_failures;
     write("Logitiedosto suljettu");
-    if (!m_pending.empty())
+    if (!m_pending.empty() && m_failures == failures)
         flush();
 }
 

@@ -1,5 +1,5 @@
 // The plain-text log of what the user does: a header line, one time-stamped line per
-// entry and a closing line, buffered in memory and appended to the file in batches.
+// entry and a closing line, each appended to the file as it is written.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace talmo {
 
 class ActionLog {
 public:
-    // Lines are appended to the file once more than this many are pending.
+    // After a failed write, lines are tried again once more than this many are pending.
     static constexpr std::size_t maxPendingLines = 10;
 
     explicit ActionLog(const platform::Clock& clock = platform::systemClock());
@@ -23,8 +23,8 @@ public:
     ActionLog(const ActionLog&) = delete;
     ActionLog& operator=(const ActionLog&) = delete;
 
-    // Starts the log and writes its header. An empty name gives log_DDMMYYYY.log in the
-    // log directory for the day the log is opened.
+    // Starts the log with its header, which reaches the file with the first entry. An empty
+    // name gives log_DDMMYYYY.log in the log directory for the day the log is opened.
     void open(const std::string& fileName);
     // Appends one entry of up to five text parts, joined without separators.
     void write(std::string_view part1, std::string_view part2 = {}, std::string_view part3 = {},
@@ -54,6 +54,8 @@ private:
     std::uint32_t m_startTick = 0;
     std::deque<std::string> m_pending;
     bool m_closed = false;
+    bool m_failed = false; // the last write did not reach the file
+    std::size_t m_failures = 0;
 };
 
 } // namespace talmo
