@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/modelloader.h"
+#include "reader/headlessprogressview.h"
 #include "engine/modelreport.h"
 #include "graphics/space.h"
 #include "iteapp/commandline.h"
@@ -46,7 +47,9 @@ int report(const talmo::CommandLine& commandLine)
     auto space = std::make_unique<talmo::Space>();
     auto strings = std::make_unique<talmo::StringList>();
     const auto start = std::chrono::steady_clock::now();
-    const talmo::LoadResult result = talmo::loadModel(commandLine.file, *space, *strings);
+    // A headless command writes no log: the window's loading log stays as the window left it.
+    const talmo::LoadResult result =
+        talmo::loadModel(commandLine.file, *space, *strings, &talmo::HeadlessProgressView::withoutLog);
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (const std::string failure = talmo::loadFailureText(commandLine.file, result); !failure.empty()) {

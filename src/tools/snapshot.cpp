@@ -19,6 +19,7 @@
 #include "iteapp/commandline.h"
 #include "platform/logdirectory.h"
 #include "pngfile.h"
+#include "reader/headlessprogressview.h"
 #include "uml/iuobject.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
@@ -207,12 +208,13 @@ int main(int argc, char* argv[])
 
     int status = 0;
     {
-        talmo::SceneEngine scene;
+        talmo::SceneEngine scene(nullptr, false); // the pictures are not a user's actions: no action log
         scene.InitScene();
         scene.ResizeGL(width, height);
         if (commandLine.plain && scene.space().graphics())
             scene.space().graphics()->plain = true;
-        const talmo::LoadResult result = talmo::loadModel(commandLine.file, scene.space(), scene.strings());
+        const talmo::LoadResult result = talmo::loadModel(commandLine.file, scene.space(), scene.strings(),
+                                                          &talmo::HeadlessProgressView::withoutLog);
         if (const std::string failure = talmo::loadFailureText(commandLine.file, result); !failure.empty()) {
             std::fprintf(stderr, "%s\n", failure.c_str());
             status = 1;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,22 @@ TEST(ExportDiagrams, PlainPicturesForDocuments)
     const Picture shown = decode(window + "/Lending Classes.png");
     ASSERT_FALSE(shown.rgb.empty());
     EXPECT_EQ(shown.rgb[0], 166);
+}
+
+// Pictures are not a user's actions: making them writes no action log, and the window's
+// loading log stays as the window left it.
+TEST(SnapshotLogs, PicturesLeaveTheLogsAlone)
+{
+    test::TempDir dir;
+    const std::string loading = dir.file("TiedostonAvaus.log");
+    { std::ofstream(loading) << "the window's last load\n"; }
+    ASSERT_EQ(snapshot(dir, {"--snapshot", dir.file("home.png"), TALMO_EXAMPLES "/library.mdl", "--size", "64x48"}).status, 0);
+    ASSERT_EQ(snapshot(dir, {"--export-diagrams", dir.file("pictures"), TALMO_EXAMPLES "/library.mdl", "--size", "64x48"})
+                  .status,
+              0);
+    EXPECT_EQ(test::readFile(loading), "the window's last load\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("log_")) << entry.path();
 }
 
 // A picture that cannot be written stops the export with its name; a folder that cannot be

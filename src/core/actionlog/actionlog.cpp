@@ -88,6 +88,8 @@ std::string ActionLog::buildLine(std::string_view body) const
 void ActionLog::write(std::string_view part1, std::string_view part2, std::string_view part3,
                       std::string_view part4, std::string_view part5)
 {
+    if (m_fileName.empty()) // never opened: a log nobody keeps
+        return;
     std::string body;
     body.reserve(part1.size() + part2.size() + part3.size() + part4.size() + part5.size());
     body.append(part1).append(part2).append(part3).append(part4).append(part5);
@@ -103,6 +105,8 @@ void ActionLog::write(std::string_view part1, std::string_view part2, std::strin
 
 bool ActionLog::flush()
 {
+    if (m_fileName.empty())
+        return true;
     std::string batch;
     for (const std::string& line : m_pending)
         batch += line;
@@ -125,6 +129,8 @@ bool ActionLog::flush()
 void ActionLog::close()
 {
     m_closed = true;
+    if (m_fileName.empty())
+        return;
     // One last attempt, unless writing the closing line was it.
     const std::size_t failures = m_failures;
     write("Logitiedosto suljettu");

@@ -26,7 +26,8 @@ public:
     // Starts the log with its header, which reaches the file with the first entry. An empty
     // name gives log_DDMMYYYY.log in the log directory for the day the log is opened.
     void open(const std::string& fileName);
-    // Appends one entry of up to five text parts, joined without separators.
+    // Appends one entry of up to five text parts, joined without separators. A log that was
+    // never opened writes nothing.
     void write(std::string_view part1, std::string_view part2 = {}, std::string_view part3 = {},
                std::string_view part4 = {}, std::string_view part5 = {});
     // Appends the pending lines to the file. When it cannot be opened the user is told and

@@ -12,8 +12,10 @@
 
 namespace talmo {
 
-SceneEngine::SceneEngine(HoverTip::Window* tipWindow) : m_tip(tipWindow)
+SceneEngine::SceneEngine(HoverTip::Window* tipWindow, bool keepsLog) : m_tip(tipWindow)
 {
+    if (!keepsLog)
+        return;
     // One log per day in the log directory; a second run on the same day appends to it.
     m_log.open("");
     m_space.log = &m_log;

@@ -58,7 +58,8 @@ public:
     static constexpr float tooltipDelayMs = 500.0f;
     static constexpr unsigned frameIntervalMs = 25;
 
-    explicit SceneEngine(HoverTip::Window* tipWindow = nullptr);
+    // Without keepsLog (the pictures made without a window) no action log is written.
+    explicit SceneEngine(HoverTip::Window* tipWindow = nullptr, bool keepsLog = true);
     ~SceneEngine();
 
     // The GL state of the view, the light, material and fog, and the space's drawing

@@ -2,6 +2,7 @@
 // ranges and positions and the last status text, and the loading log like the dialog.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "reader/iprogressview.h"
@@ -16,6 +17,11 @@ public:
     };
 
     using IProgressView::IProgressView;
+    // A load of the command-line tools: the window's loading log is left alone.
+    static std::unique_ptr<IProgressView> withoutLog()
+    {
+        return std::make_unique<HeadlessProgressView>(platform::systemClock(), false);
+    }
 
     void SetFileRange(long n) override { file = {n, 0}; }
     void SetFilePos(long position) override { file.position = position; }

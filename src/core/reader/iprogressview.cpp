@@ -31,8 +31,10 @@ Shown countsOf(long position, std::uint64_t divisor)
 
 } // namespace
 
-IProgressView::IProgressView(const platform::Clock& clock) : m_log(clock)
+IProgressView::IProgressView(const platform::Clock& clock, bool keepLog) : m_log(clock)
 {
+    if (!keepLog)
+        return;
     const std::string path = logFilePath();
     ActionLog::truncate(path);
     m_log.open(path);

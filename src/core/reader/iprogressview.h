@@ -17,8 +17,9 @@ public:
     static constexpr const char* logFileName = "TiedostonAvaus.log";
 
     // Empties the loading log in the log directory and opens it, so that it holds the
-    // entries of this load only.
-    explicit IProgressView(const platform::Clock& clock = platform::systemClock());
+    // entries of this load only; without keepLog (the command-line tools) the loading log of
+    // the window is left alone.
+    explicit IProgressView(const platform::Clock& clock = platform::systemClock(), bool keepLog = true);
     // Closes the loading log with its closing entry.
     virtual ~IProgressView();
     IProgressView(const IProgressView&) = delete;
