@@ -4,6 +4,8 @@
 // leave only valid UTF-8 names and finite positions in the space, and not crash.
 #include "engine/modelloader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -324,6 +326,27 @@ TEST_F(HostileFiles, AppearancesThatMultiplyAreBounded)
     // Real models stay whole.
     space.clear();
     EXPECT_FALSE(loadModel(TALMO_EXAMPLES "/library.mdl", space, strings).instancesCut);
+}
+
+// A pipe given as the model is refused without waiting for a writer; a file past the size
+// limit (here sparse, 3 GiB) is refused before it is read. Both say why.
+TEST_F(HostileFiles, PipesAndHugeModelFilesAreRefused)
+{
+    const std::string pipe = dir.file("model.mdl");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    LoadResult result = loadModel(pipe, space, strings);
+    EXPECT_TRUE(result.failed());
+    EXPECT_EQ(result.noModel, LoadResult::NotARegularFile);
+    EXPECT_NE(loadErrorMessage(pipe, result).find("not a regular file"), std::string::npos);
+
+    const std::string huge = dir.file("huge.xmi");
+    { std::ofstream(huge) << "<XMI xmi.version=\"1.1\">"; }
+    std::filesystem::resize_file(huge, 3ULL << 30);
+    result = loadModel(huge, space, strings);
+    EXPECT_TRUE(result.failed());
+    EXPECT_EQ(result.noModel, LoadResult::TooLarge);
+    EXPECT_NE(loadFailureText(huge, result).find("larger than 2 GiB"), std::string::npos);
+    EXPECT_TRUE(space.entries().empty());
 }
 
 TEST_F(HostileFiles, FuzzFindingsLoad)

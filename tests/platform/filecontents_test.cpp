@@ -1,7 +1,10 @@
 #include "platform/filecontents.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -57,6 +60,23 @@ TEST(FileContents, MissingFilesAndDirectoriesAreNotRead)
     std::string contents;
     EXPECT_FALSE(readWholeFile(dir.file("missing"), contents));
     EXPECT_FALSE(readWholeFile(dir.path().string(), contents));
+}
+
+// Only regular files up to the size limit are read: a pipe with no writer (which blocked the
+// window for ever) and a sparse file of 3 GiB (which ended in an allocation failure) are
+// refused at once.
+TEST(FileContents, PipesAndHugeFilesAreNotRead)
+{
+    test::TempDir dir;
+    std::string contents;
+    const std::string pipe = dir.file("model.mdl");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(pipe, contents));
+    const std::string huge = dir.file("huge.mdl");
+    { std::ofstream(huge) << "(object Petal"; }
+    std::filesystem::resize_file(huge, 3ULL << 30);
+    EXPECT_FALSE(readWholeFile(huge, contents));
+    EXPECT_TRUE(contents.empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "engine/diagramgenerator.h"
 #include "graphics/sequencediagramrow.h"
 #include "graphics/space.h"
+#include "platform/filecontents.h"
 #include "reader/docobject.h"
 #include "reader/headlessprogressview.h"
 #include "reader/rosemdl.h"
@@ -354,7 +356,7 @@ struct FileStart {
 std::optional<FileStart> readFileStart(const std::string& path)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (!std::filesystem::is_regular_file(path, error))
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -419,6 +421,9 @@ std::string noModelReason(LoadResult::NoModel noModel)
     switch (noModel) {
     case LoadResult::Empty: return "the file is empty";
     case LoadResult::Binary: return "the file is binary";
+    case LoadResult::NotARegularFile: return "it is not a regular file (a pipe or a device)";
+    case LoadResult::TooLarge: return "the file is larger than 2 GiB";
+    case LoadResult::OutOfMemory: return "there is not enough memory to read it";
     case LoadResult::NeitherPetalNorXml: break;
     }
     return "the file is neither Rose petal text nor XML";
@@ -474,7 +479,46 @@ std::string loadErrorMessage(const std::string& path, const LoadResult& result)
     return {};
 }
 
+namespace {
+
+LoadResult loadRegularFile(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress);
+
+} // namespace
+
 LoadResult loadModel(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress)
+{
+    // Only regular files are opened at all (a pipe blocked the window in the first read), up
+    // to the size limit; running out of memory is a failed load, not the end of the program.
+    LoadResult refused;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    refused.reader = isXmiPath(path) ? LoadResult::Xmi : LoadResult::Rose;
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        refused.notAModel = true;
+        refused.noModel = LoadResult::NotARegularFile;
+        return refused;
+    }
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, error) > platform::maxModelFileSize &&
+        !error) {
+        refused.notAModel = true;
+        refused.noModel = LoadResult::TooLarge;
+        return refused;
+    }
+    try {
+        return loadRegularFile(path, space, strings, progress);
+    } catch (const std::bad_alloc&) {
+        space.clear();
+        strings.clear();
+        refused.notAModel = true;
+        refused.noModel = LoadResult::OutOfMemory;
+        return refused;
+    }
+}
+
+namespace {
+
+LoadResult loadRegularFile(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress)
 {
     LoadResult result;
     const ProgressFactory makeProgress =
@@ -534,5 +578,7 @@ LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
     reader.clear();
     return result;
 }
+
+} // namespace
 
 } // namespace talmo

@@ -35,8 +35,9 @@ bool XmiReader::isXmiFile(const std::string& path)
     if (name.find(".xml") != std::string::npos || endsWithIgnoringCase(name, ".xml") ||
         endsWithIgnoringCase(name, ".xmi") || endsWithIgnoringCase(name, ".uml"))
         return true;
+    // Only a regular file is looked into: opening a pipe would wait for a writer.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (!std::filesystem::is_regular_file(path, error))
         return false;
     std::ifstream in(path, std::ios::binary);
     char head[4096];
