@@ -149,33 +149,23 @@ void IUODiagram::draw()
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
 
-    // A picture for a document has the name as its heading, without the bar and its boxes.
-    if (g.plain) {
-        glTranslatef(0, 25, 0);
+    // The buttons stand upright at the right end of the title bar. A picture for a document
+    // has the name as its heading, without the bar and its boxes.
+    if (!g.plain) {
+        glPushMatrix();
+        glTranslatef(23, 25, 0.1f);
         unrotate(rotation);
-        glTranslatef(-21, 0.75f, 0);
-        glScalef(4 * ts, 4 * ts, 2);
-        g.setColor(0, 0, 0);
-        if (const char* title = titleText())
-            g.drawText("%s", title);
+        glTranslatef(0, 2, 0);
+        if (!closable(currentInstance) || (plainCloseWhenMaximised() && m_maximised))
+            g.drawButton(2, {});
+        else
+            g.drawCrossButton(2, {}, m_closeHover);
+        glTranslatef(-4, 0, 0);
+        g.drawSquareButton(2, {}, m_maximiseHover, m_maximised);
+        glTranslatef(-4, 0, 0);
+        g.drawBarButton(2, {}, m_minimiseHover, m_minimised);
         glPopMatrix();
-        return;
     }
-
-    // The buttons stand upright at the right end of the title bar.
-    glPushMatrix();
-    glTranslatef(23, 25, 0.1f);
-    unrotate(rotation);
-    glTranslatef(0, 2, 0);
-    if (!closable(currentInstance) || (plainCloseWhenMaximised() && m_maximised))
-        g.drawButton(2, {});
-    else
-        g.drawCrossButton(2, {}, m_closeHover);
-    glTranslatef(-4, 0, 0);
-    g.drawSquareButton(2, {}, m_maximiseHover, m_maximised);
-    glTranslatef(-4, 0, 0);
-    g.drawBarButton(2, {}, m_minimiseHover, m_minimised);
-    glPopMatrix();
 
     // The title, shrunk to end before the boxes.
     glTranslatef(0, 25, 0);
@@ -187,6 +177,10 @@ void IUODiagram::draw()
     if (const char* title = titleText())
         g.drawText("%s", title);
     glPopMatrix();
+    if (g.plain) {
+        glPopMatrix();
+        return;
+    }
 
     glEnable(GL_LIGHTING);
     glEnable(GL_BLEND);
