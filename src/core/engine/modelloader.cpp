@@ -416,6 +416,21 @@ std::optional<LoadResult::NoModel> noModelAtStart(const FileStart& start)
     return std::nullopt;
 }
 
+// An XMI 2 file: its first element is xmi:XMI (XMI 1.x writes XMI without a prefix) or a
+// uml: element (a model saved without the XMI wrapper).
+bool isXmi2(std::string_view head)
+{
+    if (head.starts_with(utf8Mark))
+        head.remove_prefix(utf8Mark.size());
+    for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at + 1)) {
+        const std::string_view rest = head.substr(at + 1);
+        if (rest.starts_with("?") || rest.starts_with("!"))
+            continue; // the declaration, a comment, a doctype
+        return rest.starts_with("xmi:XMI") || rest.starts_with("uml:");
+    }
+    return false;
+}
+
 std::string noModelReason(LoadResult::NoModel noModel)
 {
     switch (noModel) {
@@ -424,6 +439,7 @@ std::string noModelReason(LoadResult::NoModel noModel)
     case LoadResult::NotARegularFile: return "it is not a regular file (a pipe or a device)";
     case LoadResult::TooLarge: return "the file is larger than 2 GiB";
     case LoadResult::OutOfMemory: return "there is not enough memory to read it";
+    case LoadResult::Xmi2: return "it is an XMI 2 file; this version reads XMI 1.0 to 1.2";
     case LoadResult::NeitherPetalNorXml: break;
     }
     return "the file is neither Rose petal text nor XML";
@@ -448,6 +464,8 @@ std::string loadFailureText(const std::string& path, const LoadResult& result)
 {
     if (result.fileMissing)
         return "talmo: " + path + ": cannot open the file";
+    if (result.notAModel && result.noModel == LoadResult::Xmi2)
+        return "talmo: " + path + ": an XMI 2 file; this version reads XMI 1.0 to 1.2";
     if (result.notAModel)
         return "talmo: " + path + ": not a Rose or XMI model (" + noModelReason(result.noModel) + ")";
     return {};
@@ -474,6 +492,8 @@ std::string loadErrorMessage(const std::string& path, const LoadResult& result)
 {
     if (result.fileMissing)
         return "File not found.";
+    if (result.notAModel && result.noModel == LoadResult::Xmi2)
+        return path + " is an XMI 2 file; this version reads XMI 1.0 to 1.2.";
     if (result.notAModel)
         return path + " is not a Rose or XMI model: " + noModelReason(result.noModel) + ".";
     return {};
@@ -529,6 +549,12 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
         if (const std::optional<LoadResult::NoModel> noModel = noModelAtStart(*start)) {
             result.notAModel = true;
             result.noModel = *noModel;
+            return result;
+        }
+        // Not read yet: said by name rather than shown as an empty space.
+        if (result.reader == LoadResult::Xmi && isXmi2(start->head)) {
+            result.notAModel = true;
+            result.noModel = LoadResult::Xmi2;
             return result;
         }
     }

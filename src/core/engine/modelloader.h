@@ -24,7 +24,7 @@ struct LoadResult {
     // neither Rose petal nor XML (no petal header and no record, or no XML element). The
     // space is left empty.
     bool notAModel = false;
-    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory };
+    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, Xmi2 };
     NoModel noModel = Empty; // why, when notAModel is set
     // What the document named but the space could not join: relations with an end missing
     // (Rose relations, XMI generalization and dependency elements), views whose classifier
