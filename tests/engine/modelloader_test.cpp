@@ -535,8 +535,8 @@ TEST_F(ModelLoading, Xmi2FilesSaySo)
     };
     const Case cases[] = {
         {"umbrello2.xmi",
-         "<?xml version=\"1.0\"?>\n<xmi:XMI xmi:version=\"2.1\" xmlns:xmi=\"http://schema.omg.org/spec/XMI/2.1\"/>", true},
-        {"ea.xml", "<?xml version='1.0'?><!-- exported --><xmi:XMI xmlns:xmi=\"http://www.omg.org/spec/XMI/20131001\"/>",
+         "<?xml version=\"1.0\"?>\n<xmi:XMI xmi:version=\"2.1\" xmlns:xmi=\"http://www.omg.org/XMI\"/>", true},
+        {"ea.xml", "<?xml version='1.0'?><!-- exported --><xmi:XMI xmlns:xmi=\"http://www.omg.org/XMI\"/>",
          true},
         {"papyrus.uml", "<?xml version=\"1.0\"?>\n<uml:Model xmlns:uml=\"http://www.eclipse.org/uml2/5.0.0/UML\"/>", true},
         {"old.xmi", "<?xml version=\"1.0\"?>\n<XMI xmi.version=\"1.1\"><XMI.content/></XMI>", false},
