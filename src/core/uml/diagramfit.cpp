@@ -184,22 +184,15 @@ void DiagramFit::noteFileBox(const IUObject* diagram, const IUObject* element, s
     m_noted[diagram].push_back({element, appearance, box});
 }
 
-DiagramFit::Noted* DiagramFit::find(const IUObject* diagram, const IUObject* element, std::uint16_t appearance)
-{
-    const auto found = m_noted.find(diagram);
-    if (found == m_noted.end())
-        return nullptr;
-    for (Noted& noted : found->second)
-        if (noted.element == element && noted.appearance == appearance)
-            return &noted;
-    return nullptr;
-}
-
 std::optional<PlaneBox> DiagramFit::fileBox(const IUObject* diagram, const IUObject* element,
                                             std::uint16_t appearance) const
 {
-    if (const Noted* noted = const_cast<DiagramFit*>(this)->find(diagram, element, appearance))
-        return noted->box;
+    const auto found = m_noted.find(diagram);
+    if (found == m_noted.end())
+        return std::nullopt;
+    for (const Noted& noted : found->second)
+        if (noted.element == element && noted.appearance == appearance)
+            return noted.box;
     return std::nullopt;
 }
 

@@ -76,7 +76,6 @@ private:
         std::uint16_t appearance;
         PlaneBox box;
     };
-    Noted* find(const IUObject* diagram, const IUObject* element, std::uint16_t appearance);
 
     absl::flat_hash_map<const IUObject*, std::vector<Noted>> m_noted; // per diagram, in attach order
 };
