@@ -124,28 +124,30 @@ void COpenGLEngine::ContextLost()
     m_scene->contextLost();
 }
 
-void COpenGLEngine::BeforeLoad(const QString& path)
-{
-    m_scene->clearSpace();
-    emit modelLoaded(QString());
-    const std::string file = path.toStdString();
-    m_scene->actionLog().write("Tiedosto ", file, " otettu käsittelyyn", "", "");
-}
-
 void COpenGLEngine::LoadModel(const QString& path)
 {
     if (!m_scene->sceneReady())
         return;
+    const std::string file = path.toStdString();
+    // The shown model goes only when the file is known to hold one: a file that cannot be
+    // opened or holds no model leaves the view, the tree and the camera as they were.
+    bool cleared = false;
+    const auto beforeBuild = [&] {
+        cleared = true;
+        m_scene->clearSpace();
+        emit modelLoaded(QString());
+        m_scene->actionLog().write("Tiedosto ", file, " otettu käsittelyyn", "", "");
+    };
     // The loading dialog shows while the readers work.
-    const talmo::LoadResult result = talmo::loadModel(path.toStdString(), m_scene->space(), m_scene->strings(),
-                                                      [] { return std::make_unique<CProgressView>(); });
-    // Whatever came of the file, the camera is held at home for the warm-up again.
-    m_scene->restartWarmUp();
-    // A missing file, or one that holds no model, is said so; the space stays empty.
+    const talmo::LoadResult result = talmo::loadModel(
+        file, m_scene->space(), m_scene->strings(), [] { return std::make_unique<CProgressView>(); }, beforeBuild);
+    // A new model is looked at from home after the warm-up again.
+    if (cleared)
+        m_scene->restartWarmUp();
     if (result.failed()) {
-        m_scene->strings().clear();
-        talmo::platform::showMessageBox("File load error", talmo::loadErrorMessage(path.toStdString(), result),
-                                        talmo::platform::MessageIcon::Information);
+        m_scene->actionLog().write("Tiedostoa ", file, " ei voitu avata", "", "");
+        talmo::platform::showMessageBox("File load error", talmo::loadErrorMessage(file, result),
+                                        talmo::platform::MessageIcon::Error);
         return;
     }
     emit modelLoaded(path);

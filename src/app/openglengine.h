@@ -42,7 +42,6 @@ protected:
     void ReleaseScene() override;
     void ResizeScene(int width, int height) override;
     void ContextLost() override;
-    void BeforeLoad(const QString& path) override;
     void ShowContextMenu(const QPoint& position) override;
 
     void keyPressEvent(QKeyEvent* event) override;

@@ -205,7 +205,6 @@ void COpenGLView::openFile(const QString& path)
     StopFrameLoop();
     makeCurrent();
     m_loading = true;
-    BeforeLoad(path);
     LoadModel(path);
     m_loading = false;
     doneCurrent();

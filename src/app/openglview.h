@@ -33,14 +33,13 @@ public:
 
 protected:
     // The scene hooks.
+    // Loads the file; the shown model stays when the file cannot be opened or holds none.
     virtual void LoadModel(const QString& path) = 0;
     virtual void InitScene() = 0;
     virtual void RenderScene(float elapsedSeconds) = 0;
     virtual void ReleaseScene() = 0;
     virtual void ResizeScene(int width, int height) = 0;
     virtual void ContextLost() = 0;
-    // Writes "Tiedosto <path> otettu käsittelyyn" and empties the space before a load.
-    virtual void BeforeLoad(const QString& path) = 0;
     // The context menu for the point (view coordinates) where the right button was released.
     virtual void ShowContextMenu(const QPoint& position) = 0;
 

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "commands.h"
@@ -234,45 +235,55 @@ private slots:
         QCOMPARE(CMainFrame::recentFiles(), (QStringList{here + "d.mdl", here + "c.mdl", here + "b.mdl", here + "a.mdl"}));
     }
 
-    void missingFileSaysSo()
+    // A file that cannot be opened or holds no model is said so with the error icon, naming
+    // the file and the reason; the model shown before stays, with its tree, and the log says
+    // that the file could not be opened.
+    void failedOpenKeepsTheShownModel()
     {
-        QStringList messages;
-        talmo::platform::setMessageBoxHandler([&](const std::string& caption, const std::string& text, talmo::platform::MessageIcon) {
-            messages << QString::fromStdString(caption + ": " + text);
-        });
-        m_frame->view()->openFile(QStringLiteral("/no/such/model.mdl"));
-        talmo::platform::setMessageBoxHandler({});
-        QCOMPARE(messages, QStringList{QStringLiteral("File load error: File not found.")});
-        QVERIFY(m_frame->view()->scene().space().entries().empty());
-        QVERIFY(m_frame->view()->frameLoopRunning());
-    }
-
-    void fileWithoutAModelSaysSo()
-    {
-        // Empty, binary, and text that is neither petal nor XML: the box names the file.
         const std::string empty = m_logDir->file("empty.mdl"), binary = m_logDir->file("picture.xmi"),
-                          prose = m_logDir->file("notes.mdl");
+                          prose = m_logDir->file("notes.mdl"), markup = m_logDir->file("lt.xmi"),
+                          folder = m_logDir->file("folder.mdl"), missing = m_logDir->file("no_such_model.mdl");
         talmo::test::writeFile(empty, "");
         talmo::test::writeFile(binary, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
         talmo::test::writeFile(prose, "Shopping list: milk, bread.\n");
+        talmo::test::writeFile(markup, "< 3 is less than four\n");
+        std::filesystem::create_directory(folder);
+        struct Case {
+            std::string file, message;
+        };
+        const Case cases[] = {
+            {empty, empty + " is not a Rose or XMI model: the file is empty."},
+            {binary, binary + " is not a Rose or XMI model: the file is binary."},
+            {prose, prose + " is not a Rose or XMI model: the file is neither Rose petal text nor XML."},
+            {markup, markup + " is not a Rose or XMI model: the file is neither Rose petal text nor XML."},
+            {folder, "File not found.\n" + folder + " is a folder."},
+            {missing, "File not found.\n" + missing + " does not exist."},
+        };
         COpenGLEngine* view = m_frame->view();
-        for (const std::string& file : {empty, binary, prose}) {
-            view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        const std::size_t objects = view->scene().space().entries().size();
+        const int items = m_frame->tree()->topLevelItemCount();
+        QVERIFY(objects > 0 && items > 0);
+        for (const Case& c : cases) {
             QStringList messages;
+            talmo::platform::MessageIcon icon = talmo::platform::MessageIcon::None;
             talmo::platform::setMessageBoxHandler(
-                [&](const std::string& caption, const std::string& text, talmo::platform::MessageIcon) {
+                [&](const std::string& caption, const std::string& text, talmo::platform::MessageIcon shown) {
                     messages << QString::fromStdString(caption + ": " + text);
+                    icon = shown;
                 });
-            view->openFile(QString::fromStdString(file));
+            view->openFile(QString::fromStdString(c.file));
             talmo::platform::setMessageBoxHandler({});
-            QCOMPARE(messages.size(), 1);
-            QVERIFY2(messages.first().startsWith(QStringLiteral("File load error: ")) &&
-                         messages.first().contains(QString::fromStdString(file)),
-                     qPrintable(messages.first()));
-            QVERIFY(view->scene().space().entries().empty());
-            QCOMPARE(m_frame->tree()->topLevelItemCount(), 0);
+            QCOMPARE(messages, QStringList{QString::fromStdString("File load error: " + c.message)});
+            QVERIFY(icon == talmo::platform::MessageIcon::Error);
+            QCOMPARE(view->scene().space().entries().size(), objects);
+            QCOMPARE(m_frame->tree()->topLevelItemCount(), items);
             QVERIFY(view->frameLoopRunning());
+            const QStringList entries = logEntries(view->scene());
+            QCOMPARE(entries.last(), QString::fromStdString("Tiedostoa " + c.file + " ei voitu avata"));
+            QVERIFY(!entries.contains(QString::fromStdString("Tiedosto " + c.file + " otettu käsittelyyn")));
         }
+        QCOMPARE(CMainFrame::recentFiles().first(), QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
     }
 
     void keysMoveTheCameraAndAreLogged()
@@ -596,20 +607,21 @@ private slots:
         QVERIFY2(filter.contains(QLatin1String("*.mdl")) && filter.contains(QLatin1String("*.xml")), qPrintable(filter));
     }
 
-    void anyFileOpenRestartsTheWarmUp()
+    // A model opened is looked at from home after the warm-up; a file that fails leaves the
+    // camera where the user had it.
+    void aModelOpenedRestartsTheWarmUp()
     {
         COpenGLEngine* view = m_frame->view();
         QTest::qWait(1200);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Up);
-        QVERIFY(view->scene().space().camera().position.z < 200);
-        QStringList messages;
-        talmo::platform::setMessageBoxHandler([&](const std::string&, const std::string& text, talmo::platform::MessageIcon) {
-            messages << QString::fromStdString(text);
-        });
+        const talmo::Vector3 moved = view->scene().space().camera().position;
+        QVERIFY(moved.z < 200);
+        talmo::platform::setMessageBoxHandler([](const std::string&, const std::string&, talmo::platform::MessageIcon) {});
         view->openFile(QStringLiteral("/no/such/model.mdl"));
         talmo::platform::setMessageBoxHandler({});
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(view->scene().space().camera().position, moved);
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
         // The camera is held at home again, and the keys move nothing for a moment.
         QTRY_COMPARE_WITH_TIMEOUT(view->scene().space().camera().position, talmo::Vector3(0, 0, 200), 1000);
         QTest::keyClick(view, Qt::Key_Up);
@@ -748,10 +760,10 @@ private slots:
         QVERIFY(m_frame->tree()->topLevelItemCount() > 0);
         talmo::IUObject* a = view->scene().space().findObject("A", talmo::ObjectType::Class);
         view->scene().OpenObjectMenu(a->instanceAt(0), false);
-        talmo::platform::setMessageBoxHandler([](const std::string&, const std::string&, talmo::platform::MessageIcon) {});
-        view->openFile(QStringLiteral("/no/such/model.mdl"));
-        talmo::platform::setMessageBoxHandler({});
-        QCOMPARE(m_frame->tree()->topLevelItemCount(), 0);
+        // Another model replaces this one: the tree shows only the new one.
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"));
+        QCOMPARE(m_frame->tree()->topLevelItemCount(), 1);
+        QVERIFY(m_frame->tree()->findItems(QStringLiteral("A"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
         QVERIFY(view->scene().contextInstance() == nullptr);
         QVERIFY(view->scene().hoverInstance() == nullptr);
         // The menu commands on the forgotten instance do nothing.

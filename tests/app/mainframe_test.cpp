@@ -115,7 +115,7 @@ private slots:
                      {QStringLiteral("--log-dir"), logDirArgument, QStringLiteral("--dump"), QStringLiteral("/no/such.xmi")});
         QVERIFY(viewer.waitForFinished(30000));
         QCOMPARE(viewer.exitCode(), 1);
-        QCOMPARE(viewer.readAllStandardError(), QByteArray("talmo: /no/such.xmi: cannot open the file\n"));
+        QCOMPARE(viewer.readAllStandardError(), QByteArray("talmo: /no/such.xmi: cannot open the file: it does not exist\n"));
         viewer.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
 
         // The snapshot needs no display either.
@@ -140,7 +140,7 @@ private slots:
         viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--snapshot"), picture, QStringLiteral("/no/such.mdl")});
         QVERIFY(viewer.waitForFinished(60000));
         QCOMPARE(viewer.exitCode(), 1);
-        QCOMPARE(viewer.readAllStandardError(), QByteArray("talmo: /no/such.mdl: cannot open the file\n"));
+        QCOMPARE(viewer.readAllStandardError(), QByteArray("talmo: /no/such.mdl: cannot open the file: it does not exist\n"));
         viewer.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
 
         viewer.start(QStringLiteral(TALMO_BINARY), {QStringLiteral("--no-such-option")});

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "graphics/space.h"
 #include "platform/logdirectory.h"
@@ -362,22 +363,42 @@ TEST_F(HostileFiles, FuzzFindingsLoad)
     }
 }
 
-// What cannot be opened or read is reported as missing, in both formats, and nothing is built.
+// What cannot be opened or read is reported as missing, with the reason, in both formats,
+// and the space is left as it was.
 TEST_F(HostileFiles, WhatCannotBeReadIsMissing)
 {
     std::filesystem::create_directory(dir.file("folder.mdl"));
     std::filesystem::create_directory(dir.file("folder.xmi"));
-    for (const std::string& path : {dir.file("no_such_model.mdl"), dir.file("no_such_model.xmi"),
-                                    dir.file("no_such_folder/model.mdl"), dir.file("folder.mdl"), dir.file("folder.xmi")}) {
-        SCOPED_TRACE(path);
-        space.clear();
-        const LoadResult result = loadModel(path, space, strings);
+    const std::string unreadable = dir.file("locked.mdl");
+    { std::ofstream(unreadable) << "(object Petal)"; }
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    const bool rootReadsAll = std::ifstream(unreadable).good();
+    struct Case {
+        std::string path;
+        LoadResult::Missing missing;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {dir.file("no_such_model.mdl"), LoadResult::DoesNotExist, "does not exist"},
+        {dir.file("no_such_model.xmi"), LoadResult::DoesNotExist, "does not exist"},
+        {dir.file("no_such_folder/model.mdl"), LoadResult::DoesNotExist, "does not exist"},
+        {dir.file("folder.mdl"), LoadResult::Folder, "is a folder"},
+        {dir.file("folder.xmi"), LoadResult::Folder, "is a folder"},
+    };
+    if (!rootReadsAll)
+        cases.push_back({unreadable, LoadResult::Unreadable, "cannot be read"});
+    loadModel(TALMO_EXAMPLES "/library.mdl", space, strings);
+    const std::size_t shown = space.entries().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const LoadResult result = loadModel(c.path, space, strings, {}, [] { ADD_FAILURE() << "space emptied"; });
         EXPECT_TRUE(result.fileMissing);
+        EXPECT_EQ(result.missing, c.missing);
         EXPECT_FALSE(result.notAModel);
         EXPECT_TRUE(result.failed());
-        EXPECT_TRUE(space.entries().empty());
-        EXPECT_EQ(loadFailureText(path, result), "talmo: " + path + ": cannot open the file");
-        EXPECT_EQ(loadErrorMessage(path, result), "File not found.");
+        EXPECT_EQ(space.entries().size(), shown);
+        EXPECT_EQ(loadFailureText(c.path, result), "talmo: " + c.path + ": cannot open the file: it " + c.reason);
+        EXPECT_EQ(loadErrorMessage(c.path, result), "File not found.\n" + c.path + " " + c.reason + ".");
     }
 }
 

@@ -330,7 +330,10 @@ TEST_F(ModelLoading, FilesThatHoldNoModelAreReported)
         strings.clear();
         const std::string path = logDir.file(c.name);
         std::ofstream(path, std::ios::binary) << c.content;
-        const LoadResult result = loadModel(path, space, strings);
+        // The space is handed over (the hook) only for a file that holds a model.
+        bool handedOver = false;
+        const LoadResult result = loadModel(path, space, strings, {}, [&] { handedOver = true; });
+        EXPECT_EQ(handedOver, !c.noModel.has_value());
         EXPECT_FALSE(result.fileMissing);
         EXPECT_EQ(result.notAModel, c.noModel.has_value());
         EXPECT_EQ(result.failed(), c.noModel.has_value());
@@ -547,8 +550,9 @@ TEST_F(ModelLoading, Xmi2FilesSaySo)
         std::ofstream(path) << c.content;
         const LoadResult result = loadModel(path, space, strings);
         EXPECT_EQ(result.notAModel && result.noModel == LoadResult::Xmi2, c.xmi2);
-        if (c.xmi2)
+        if (c.xmi2) {
             EXPECT_EQ(loadErrorMessage(path, result), path + " is an XMI 2 file; this version reads XMI 1.0 to 1.2.");
+        }
         space.clear();
     }
 }

@@ -42,6 +42,10 @@ TEST(FileContents, ReadsEveryByteOfFilesOfAnySize)
         std::string contents = "left over";
         ASSERT_TRUE(readWholeFile(path, contents)) << c.name;
         EXPECT_EQ(contents, c.bytes) << c.name;
+        // The head is the first bytes, or all of a shorter file.
+        std::string head = "left over";
+        ASSERT_TRUE(readFileHead(path, 4096, head)) << c.name;
+        EXPECT_EQ(head, c.bytes.substr(0, 4096)) << c.name;
     }
 }
 
@@ -72,10 +76,12 @@ TEST(FileContents, PipesAndHugeFilesAreNotRead)
     const std::string pipe = dir.file("model.mdl");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_FALSE(readWholeFile(pipe, contents));
+    EXPECT_FALSE(readFileHead(pipe, 64, contents));
     const std::string huge = dir.file("huge.mdl");
     { std::ofstream(huge) << "(object Petal"; }
     std::filesystem::resize_file(huge, 3ULL << 30);
     EXPECT_FALSE(readWholeFile(huge, contents));
+    EXPECT_FALSE(readFileHead(huge, 64, contents));
     EXPECT_TRUE(contents.empty());
 }
 

@@ -355,26 +355,27 @@ struct FileStart {
 // Nothing when the file cannot be read: the readers report that.
 std::optional<FileStart> readFileStart(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    platform::RegularFile file(path);
+    if (!file.isOpen())
         return std::nullopt;
     FileStart start;
     std::string chunk(fileStartSize, '\0');
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    chunk.resize(static_cast<std::size_t>(in.gcount()));
+    const auto readChunk = [&] {
+        const long long got = file.read(chunk.data(), chunk.size());
+        chunk.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return got > 0;
+    };
+    readChunk();
     start.head = chunk;
     std::string_view text = start.head;
     if (text.starts_with(utf8Mark))
         text.remove_prefix(utf8Mark.size());
     start.onlyBlanks = text.find_first_not_of(blanks) == std::string_view::npos;
     // A blank start longer than the head: read on while it stays blank.
-    while (start.onlyBlanks && in) {
+    while (start.onlyBlanks) {
         chunk.resize(fileStartSize);
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        chunk.resize(static_cast<std::size_t>(in.gcount()));
+        if (!readChunk())
+            break;
         start.onlyBlanks = chunk.find_first_not_of(blanks) == std::string::npos;
     }
     return start;
@@ -445,6 +446,17 @@ std::string noModelReason(LoadResult::NoModel noModel)
     return "the file is neither Rose petal text nor XML";
 }
 
+// Why a file could not be opened, after its name.
+const char* missingReason(LoadResult::Missing missing)
+{
+    switch (missing) {
+    case LoadResult::Folder: return "is a folder";
+    case LoadResult::Unreadable: return "cannot be read";
+    case LoadResult::DoesNotExist: break;
+    }
+    return "does not exist";
+}
+
 // Diagrams for a model whose classes stand on no diagram, so that they can be seen.
 void generateDiagrams(Space& space, StringList& strings, const DiagramGenerator::PackageOf& packageOf,
                       const std::string& modelName, LoadResult& result)
@@ -463,7 +475,7 @@ bool isXmiPath(const std::string& path)
 std::string loadFailureText(const std::string& path, const LoadResult& result)
 {
     if (result.fileMissing)
-        return "talmo: " + path + ": cannot open the file";
+        return "talmo: " + path + ": cannot open the file: it " + missingReason(result.missing);
     if (result.notAModel && result.noModel == LoadResult::Xmi2)
         return "talmo: " + path + ": an XMI 2 file; this version reads XMI 1.0 to 1.2";
     if (result.notAModel)
@@ -491,7 +503,7 @@ std::string loadNote(const LoadResult& result)
 std::string loadErrorMessage(const std::string& path, const LoadResult& result)
 {
     if (result.fileMissing)
-        return "File not found.";
+        return "File not found.\n" + path + " " + missingReason(result.missing) + ".";
     if (result.notAModel && result.noModel == LoadResult::Xmi2)
         return path + " is an XMI 2 file; this version reads XMI 1.0 to 1.2.";
     if (result.notAModel)
@@ -499,76 +511,105 @@ std::string loadErrorMessage(const std::string& path, const LoadResult& result)
     return {};
 }
 
+LoadResult checkModelFile(const std::string& path)
+{
+    LoadResult result;
+    result.reader = isXmiPath(path) ? LoadResult::Xmi : LoadResult::Rose;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::none) {
+        result.fileMissing = true;
+        result.missing = status.type() == std::filesystem::file_type::not_found ? LoadResult::DoesNotExist
+                                                                                : LoadResult::Unreadable;
+        return result;
+    }
+    if (std::filesystem::is_directory(status)) {
+        result.fileMissing = true;
+        result.missing = LoadResult::Folder;
+        return result;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        result.notAModel = true;
+        result.noModel = LoadResult::NotARegularFile;
+        return result;
+    }
+    if (std::filesystem::file_size(path, error) > platform::maxModelFileSize && !error) {
+        result.notAModel = true;
+        result.noModel = LoadResult::TooLarge;
+        return result;
+    }
+    const std::optional<FileStart> start = readFileStart(path);
+    if (!start) {
+        result.fileMissing = true;
+        result.missing = LoadResult::Unreadable;
+        return result;
+    }
+    if (const std::optional<LoadResult::NoModel> noModel = noModelAtStart(*start)) {
+        result.notAModel = true;
+        result.noModel = *noModel;
+        return result;
+    }
+    // Not read yet: said by name rather than shown as an empty space.
+    if (result.reader == LoadResult::Xmi && isXmi2(start->head)) {
+        result.notAModel = true;
+        result.noModel = LoadResult::Xmi2;
+    }
+    return result;
+}
+
 namespace {
 
-LoadResult loadRegularFile(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress);
+LoadResult loadRegularFile(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress,
+                           const std::function<void()>& beforeBuild);
 
 } // namespace
 
-LoadResult loadModel(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress)
+LoadResult loadModel(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress,
+                     const std::function<void()>& beforeBuild)
 {
     // Only regular files are opened at all (a pipe blocked the window in the first read), up
     // to the size limit; running out of memory is a failed load, not the end of the program.
-    LoadResult refused;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    refused.reader = isXmiPath(path) ? LoadResult::Xmi : LoadResult::Rose;
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_directory(status)) {
-        refused.notAModel = true;
-        refused.noModel = LoadResult::NotARegularFile;
-        return refused;
-    }
-    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, error) > platform::maxModelFileSize &&
-        !error) {
-        refused.notAModel = true;
-        refused.noModel = LoadResult::TooLarge;
-        return refused;
-    }
+    LoadResult checked = checkModelFile(path);
+    if (checked.failed())
+        return checked;
     try {
-        return loadRegularFile(path, space, strings, progress);
+        return loadRegularFile(path, space, strings, progress, beforeBuild);
     } catch (const std::bad_alloc&) {
         space.clear();
         strings.clear();
-        refused.notAModel = true;
-        refused.noModel = LoadResult::OutOfMemory;
-        return refused;
+        checked.notAModel = true;
+        checked.noModel = LoadResult::OutOfMemory;
+        return checked;
     }
 }
 
 namespace {
 
-LoadResult loadRegularFile(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress)
+LoadResult loadRegularFile(const std::string& path, Space& space, StringList& strings, const ProgressFactory& progress,
+                           const std::function<void()>& beforeBuild)
 {
     LoadResult result;
     const ProgressFactory makeProgress =
         progress ? progress : ProgressFactory([] { return std::make_unique<HeadlessProgressView>(); });
-
     result.reader = isXmiPath(path) ? LoadResult::Xmi : LoadResult::Rose;
-    if (const std::optional<FileStart> start = readFileStart(path)) {
-        if (const std::optional<LoadResult::NoModel> noModel = noModelAtStart(*start)) {
-            result.notAModel = true;
-            result.noModel = *noModel;
-            return result;
-        }
-        // Not read yet: said by name rather than shown as an empty space.
-        if (result.reader == LoadResult::Xmi && isXmi2(start->head)) {
-            result.notAModel = true;
-            result.noModel = LoadResult::Xmi2;
-            return result;
-        }
-    }
 
     if (result.reader == LoadResult::Xmi) {
         const std::unique_ptr<IProgressView> view = makeProgress();
         XmiReader reader(space, strings, *view);
+        reader.setBeforeBuild(beforeBuild);
         result.code = reader.load(path);
-        result.fileMissing = result.code == XmiReader::FileNotRead;
+        if (result.code == XmiReader::FileNotRead) {
+            result.fileMissing = true;
+            result.missing = LoadResult::Unreadable;
+        }
         result.unresolvedRelations = static_cast<int>(reader.unresolvedRelations());
-        if (result.code == XmiReader::NotXml) {
+        if (!result.fileMissing && reader.elementCount() == 0) {
             result.notAModel = true;
             result.noModel = LoadResult::NeitherPetalNorXml;
         }
+        // Nothing was built: the space stays as the caller had it.
+        if (result.failed())
+            return result;
         generateDiagrams(space, strings, reader.ownership().packageOf, reader.ownership().modelName, result);
         space.fitDiagrams();
         space.wrapRows();
@@ -581,6 +622,7 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     result.code = reader.load(nullptr, path.c_str());
     if (result.code == RoseMdl::FileNotRead) {
         result.fileMissing = true;
+        result.missing = LoadResult::Unreadable;
         reader.clear();
         return result;
     }
@@ -593,6 +635,8 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     }
     result.unitsRead = static_cast<int>(reader.unitsRead());
     result.missingUnits = reader.missingUnits();
+    if (beforeBuild)
+        beforeBuild();
     RoseBuilder builder(reader, space, strings, result);
     builder.build();
     // Classes of the root categories are the model's, which is named after the file.

@@ -18,11 +18,13 @@ struct LoadResult {
     Reader reader = Rose;
     // 0, or the reader's code of the first problem (the model was read in part).
     int code = 0;
-    // The file could not be opened or read at all; the space is left empty.
+    // The file could not be opened or read at all; the space is left as it was.
     bool fileMissing = false;
+    enum Missing { DoesNotExist, Folder, Unreadable };
+    Missing missing = DoesNotExist; // why, when fileMissing is set
     // The file was read but holds no model: empty or only blanks, binary, or text that is
     // neither Rose petal nor XML (no petal header and no record, or no XML element). The
-    // space is left empty.
+    // space is left as it was (but for running out of memory, which empties it).
     bool notAModel = false;
     enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, Xmi2 };
     NoModel noModel = Empty; // why, when notAModel is set
@@ -64,8 +66,15 @@ std::string loadNote(const LoadResult& result);
 // holds no model.
 std::string loadErrorMessage(const std::string& path, const LoadResult& result);
 
-// Loads the file into the (empty) space, interning its texts in the pool.
+// What can be told of the file before it is read: missing, a folder, not a regular file,
+// too large, empty, binary, or XMI 2 give a failed result; otherwise it is read.
+LoadResult checkModelFile(const std::string& path);
+
+// Loads the file into the space, interning its texts in the pool. beforeBuild, when given,
+// is called once the file is known to hold a model, before the space is changed: the caller
+// empties the space there, so that a file that fails leaves the model shown as it was.
+// Without it the space must be empty.
 LoadResult loadModel(const std::string& path, Space& space, StringList& strings,
-                     const ProgressFactory& progress = {});
+                     const ProgressFactory& progress = {}, const std::function<void()>& beforeBuild = {});
 
 } // namespace talmo

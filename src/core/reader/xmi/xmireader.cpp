@@ -1,7 +1,6 @@
 #include "reader/xmi/xmireader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -36,13 +35,10 @@ bool XmiReader::isXmiFile(const std::string& path)
         endsWithIgnoringCase(name, ".xmi") || endsWithIgnoringCase(name, ".uml"))
         return true;
     // Only a regular file is looked into: opening a pipe would wait for a writer.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::string start;
+    if (!platform::readFileHead(path, 4096, start))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    char head[4096];
-    in.read(head, sizeof head);
-    std::string_view text(head, static_cast<std::size_t>(in.gcount()));
+    std::string_view text = start;
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
         // UTF-16: the first character is two bytes, one of them zero.
         const bool little = text[0] == '\xFF';
@@ -89,8 +85,12 @@ int XmiReader::loadDecoded(std::string_view text)
     m_progress.SetStatusText("Loading a file...");
 
     // Reading first counts the elements, so that building the space can show its progress.
-    walk(text, false);
+    // A file with no whole element builds nothing: the space stays as it was.
+    if (const int counted = walk(text, false); m_elementCount == 0)
+        return counted;
     m_progress.setSpaceTotal(m_elementCount);
+    if (m_beforeBuild)
+        m_beforeBuild();
     const int result = walk(text, true);
     m_space.arrangeDiagrams();
     return result;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,12 @@ public:
     // status texts of the load.
     XmiReader(Space& space, StringList& pool, IProgressView& progress);
 
-    // Loads the file at path into the space (which the caller has emptied).
+    // Loads the file at path into the space (which the caller has emptied, or empties in
+    // the hook below).
     int load(const std::string& path);
+    // Called once the file is known to hold elements, before the space is changed: a file
+    // that cannot be read or holds no element leaves the space as it was.
+    void setBeforeBuild(std::function<void()> hook) { m_beforeBuild = std::move(hook); }
     // Loads a file's content, as load does after reading the file.
     int loadText(std::string_view bytes);
 
@@ -64,6 +69,7 @@ private:
     std::size_t m_errorOffset = 0;
     XmiMapping::Ownership m_ownership;
     std::size_t m_unresolvedRelations = 0;
+    std::function<void()> m_beforeBuild;
 };
 
 } // namespace talmo
