@@ -741,8 +741,15 @@ private slots:
         QCOMPARE(CMainFrame::recentFiles().first(), QStringLiteral(TALMO_TEST_DATA "/sequence_two_lifelines.mdl"));
     }
 
+    // What a load left out is said in the status bar: missing units, and a model read in part,
+    // which the loading log keeps too.
     void missingUnitsAreNamedInTheStatusBar()
     {
+        m_frame->view()->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows_cut_short.mdl"));
+        const QString cut = QStringLiteral("Model read only in part: the file ends inside an open object or list.");
+        QCOMPARE(m_frame->statusBar()->currentMessage(), cut);
+        QVERIFY(QString::fromStdString(talmo::test::readFile(m_logDir->file("TiedostonAvaus.log"))).contains(cut));
+
         m_frame->view()->openFile(QStringLiteral(TALMO_TEST_DATA "/model_with_units.mdl"));
         QVERIFY(m_frame->view()->scene().space().findObject("Circle", talmo::ObjectType::Class));
         QCOMPARE(m_frame->statusBar()->currentMessage(),

@@ -168,6 +168,8 @@ TEST_F(CorpusLoading, EveryRoseFileBuildsWhatItsReaderFinds)
         const LoadResult result = loadModel(file, space, strings);
         EXPECT_EQ(result.reader, LoadResult::Rose);
         EXPECT_FALSE(result.failed()) << loadFailureText(file, result);
+        // Whole files are not taken for cut ones.
+        EXPECT_NE(result.code, RoseMdl::Unfinished);
         const Built built = inspect(space);
         // Every classifier the reader found is built; a lifeline whose object names no class
         // adds a class of its own.

@@ -13,7 +13,9 @@
 #include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/headlessprogressview.h"
+#include "reader/rosemdl.h"
 #include "reader/stringlist.h"
+#include "reader/xmi/xmireader.h"
 #include "support/expectnear.h"
 #include "support/tempdir.h"
 #include "uml/iuodiagram.h"
@@ -705,6 +707,38 @@ TEST_F(ModelLoading, SequenceDiagramsHeldByNothingShownStandInTheirOwnRow)
     ObjectInstance* shopShown = byKey("EAID_SHOP")->findInstance(byKey("EAID_D_OVERVIEW")->instanceAt(0));
     ASSERT_NE(shopShown, nullptr);
     EXPECT_NE(checkout->findInstance(shopShown), nullptr);
+}
+
+// A model file cut short loads what came before the cut and says that it was read in part;
+// whole models say nothing.
+TEST_F(ModelLoading, CutFilesSayTheyWereReadInPart)
+{
+    struct Case {
+        const char* file;
+        int code;
+        const char* reason;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"diagram_rows_cut_short.mdl", RoseMdl::Unfinished, "the file ends inside an open object or list", "Classes 1"},
+        {"classifier_kinds_cut_short.xmi", XmiReader::Truncated, "the file ends with elements still open", "Money"},
+        {"diagram_rows.mdl", 0, nullptr, "Classes 3"},
+        {"classifier_kinds_on_a_diagram.xmi", 0, nullptr, "Status"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        space.clear();
+        const LoadResult result = load(c.file);
+        EXPECT_FALSE(result.failed());
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_NE(space.find(c.kept, ObjectType::Any), nullptr);
+        const std::string expected = c.reason ? std::string("Model read only in part: ") + c.reason + "." : "";
+        EXPECT_EQ(readInPartText(result), expected);
+        EXPECT_EQ(loadNote(result), expected);
+        // --info prints it below the reader's code.
+        const std::string printed = "\nresult: " + std::to_string(c.code) + "\n" + (c.reason ? expected + "\n" : "");
+        EXPECT_NE(infoReport(c.file, space, result, 0).find(printed + "objects: "), std::string::npos);
+    }
 }
 
 TEST_F(ModelLoading, MissingFileThenALoadThatWorks)

@@ -120,9 +120,10 @@ TEST_F(RoseMdlTest, BadInputGivesAClearResult)
     };
     const Case cases[] = {
         {"empty", "", 0},
-        {"binary garbage", garbage, 0},
-        {"cut in a record", model, 0},
-        {"cut in an item", model.substr(0, model.size() - 5), 0},
+        // Text that ends inside an open object or list, as a file cut short does.
+        {"binary garbage", garbage, RoseMdl::Unfinished},
+        {"cut in a record", model, RoseMdl::Unfinished},
+        {"cut in an item", model.substr(0, model.size() - 5), RoseMdl::Unfinished},
         {"unbalanced closing", ")))" + petal("(object Class \"A\"))))\n"), 0},
         {"deep nesting", std::string(1'000'000, '(') + std::string(1'000'000, ')'), RoseMdl::NestingTooDeep},
     };

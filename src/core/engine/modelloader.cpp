@@ -17,9 +17,12 @@
 #include "platform/filecontents.h"
 #include "reader/docobject.h"
 #include "reader/headlessprogressview.h"
+#include "reader/petalscanner.h"
+#include "reader/rosedatasub/irosedata.h"
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
 #include "reader/xmi/xmireader.h"
+#include "uml/iuobject.h"
 #include "uml/uoactor.h"
 #include "uml/uoclass.h"
 #include "uml/uodclass.h"
@@ -446,6 +449,34 @@ std::string noModelReason(LoadResult::NoModel noModel)
     return "the file is neither Rose petal text nor XML";
 }
 
+// Why a model was read in part: the reader's first problem, or the bound on appearances.
+std::string readInPartReason(const LoadResult& result)
+{
+    if (result.code == 0)
+        return "its elements appear on sub-diagrams past the bounds (" + std::to_string(IUObject::maxDiagramDepth) +
+               " nested levels, " + std::to_string(IUObject::maxInstancesOfOne) + " appearances of one element, " +
+               std::to_string(IUObject::maxInstances) + " in all); those appearances are left out";
+    if (result.reader == LoadResult::Xmi) {
+        switch (result.code) {
+        case XmiReader::Truncated: return "the file ends with elements still open";
+        case XmiReader::TagNotClosed: return "the file ends inside a tag";
+        default: break;
+        }
+        return "the reader's code " + std::to_string(result.code);
+    }
+    switch (result.code) {
+    case IRoseData::ViewWithoutLocation: return "a view without a location was skipped";
+    case IRoseData::ViewWithoutLabel: return "a view without a label was skipped";
+    case IRoseData::RelationEndsNotOnDiagram: return "a relation whose ends are not on its diagram was skipped";
+    case IRoseData::ViewClassifierMissing: return "a view whose element is missing was skipped";
+    case RoseMdl::NestingTooDeep:
+        return "the file nests deeper than " + std::to_string(PetalScanner::maxNesting) + " levels";
+    case RoseMdl::Unfinished: return "the file ends inside an open object or list";
+    default: break;
+    }
+    return "the reader's code " + std::to_string(result.code);
+}
+
 // Why a file could not be opened, after its name.
 const char* missingReason(LoadResult::Missing missing)
 {
@@ -483,14 +514,24 @@ std::string loadFailureText(const std::string& path, const LoadResult& result)
     return {};
 }
 
+std::string readInPartText(const LoadResult& result)
+{
+    if (result.failed() || (result.code == 0 && !result.instancesCut))
+        return {};
+    return "Model read only in part: " + readInPartReason(result) + ".";
+}
+
 std::string loadNote(const LoadResult& result)
 {
+    std::string note = readInPartText(result);
     const std::vector<std::string>& missing = result.missingUnits;
     if (missing.empty())
-        return {};
+        return note;
     constexpr std::size_t named = 3;
-    std::string note = missing.size() == 1 ? "1 unit of the model was not found: "
-                                           : std::to_string(missing.size()) + " units of the model were not found: ";
+    if (!note.empty())
+        note += " ";
+    note += missing.size() == 1 ? "1 unit of the model was not found: "
+                                : std::to_string(missing.size()) + " units of the model were not found: ";
     for (std::size_t i = 0; i < std::min(missing.size(), named); ++i) {
         const std::string& unit = missing[i];
         note += (i > 0 ? ", " : "") + unit.substr(unit.find_last_of("\\/") + 1);
@@ -592,9 +633,14 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     const ProgressFactory makeProgress =
         progress ? progress : ProgressFactory([] { return std::make_unique<HeadlessProgressView>(); });
     result.reader = isXmiPath(path) ? LoadResult::Xmi : LoadResult::Rose;
+    // One loading dialog for the reading and the building; its log ends with what was left out.
+    const std::unique_ptr<IProgressView> view = makeProgress();
+    const auto noteReadInPart = [&] {
+        if (const std::string text = readInPartText(result); !text.empty())
+            view->SetStatusText(text);
+    };
 
     if (result.reader == LoadResult::Xmi) {
-        const std::unique_ptr<IProgressView> view = makeProgress();
         XmiReader reader(space, strings, *view);
         reader.setBeforeBuild(beforeBuild);
         result.code = reader.load(path);
@@ -614,11 +660,12 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
         space.fitDiagrams();
         space.wrapRows();
         result.instancesCut = space.tree().instancesCut;
+        noteReadInPart();
         return result;
     }
 
     RoseMdl reader(strings);
-    reader.setProgressFactory(makeProgress);
+    reader.setProgressView(view.get());
     result.code = reader.load(nullptr, path.c_str());
     if (result.code == RoseMdl::FileNotRead) {
         result.fileMissing = true;
@@ -646,6 +693,7 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     space.wrapRows();
     result.instancesCut = space.tree().instancesCut;
     reader.clear();
+    noteReadInPart();
     return result;
 }
 

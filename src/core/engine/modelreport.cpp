@@ -60,8 +60,10 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
     std::ostringstream out;
     out << "file: " << file << "\n"
         << "reader: " << readerName(result) << "\n"
-        << "result: " << result.code << "\n"
-        << "objects: " << space.entries().size() << "\n";
+        << "result: " << result.code << "\n";
+    if (const std::string inPart = readInPartText(result); !inPart.empty())
+        out << inPart << "\n";
+    out << "objects: " << space.entries().size() << "\n";
     for (const auto& [type, count] : perType)
         out << "  " << type << " " << objectTypeText(type) << ": " << count << "\n";
     out << "diagrams (placed: " << placed << "):\n";
@@ -87,8 +89,7 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
         << result.unresolvedLifelines << " lifelines\n";
     if (result.instancesCut)
         out << "appearances: cut at " << IUObject::maxDiagramDepth << " levels of sub-diagrams, "
-            << IUObject::maxInstancesOfOne << " of one element or " << IUObject::maxInstances
-            << " in all; the model is shown in part\n";
+            << IUObject::maxInstancesOfOne << " of one element or " << IUObject::maxInstances << " in all\n";
     out << "load time: " << static_cast<long long>(loadMilliseconds + 0.5) << " ms\n";
     return out.str();
 }

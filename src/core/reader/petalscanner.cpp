@@ -188,6 +188,7 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
         }
     }
     result.endPosition = pos;
+    result.unfinished = !result.tooDeep && tree.depth() > 0;
     return result;
 }
 

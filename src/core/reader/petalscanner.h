@@ -21,6 +21,7 @@ public:
     struct Result {
         std::size_t itemCount = 0;
         bool tooDeep = false;   // reading stopped at a parenthesis past maxNesting
+        bool unfinished = false; // the text ended inside an open object or list
         std::size_t endPosition = 0; // where reading ended
     };
     // Called with the read position before each item.

@@ -149,7 +149,9 @@ int RoseMdl::load(const char* name, const char* path)
     if (!platform::readWholeFile(fileName, text))
         return FileNotRead;
 
-    std::unique_ptr<IProgressView> progress = m_progressFactory ? m_progressFactory() : nullptr;
+    std::unique_ptr<IProgressView> ownProgress =
+        m_progressView || !m_progressFactory ? nullptr : m_progressFactory();
+    IProgressView* const progress = m_progressView ? m_progressView : ownProgress.get();
     m_charSet = PetalEncoding::charSet(text);
     PetalEncoding::decodeInPlace(text); // one copy of the file in memory, not two
     if (progress) {
@@ -166,10 +168,11 @@ int RoseMdl::load(const char* name, const char* path)
     });
     m_itemCount = scan.itemCount;
     m_tooDeep = scan.tooDeep;
+    m_unfinished = scan.unfinished;
     const RoseMdlNode* header = m_petal.root()->firstChild;
     m_hasPetalHeader = header && IRoseData::startsWith(header->item(0), "object Petal");
 
-    readUnits(fileName, progress.get(), textSize);
+    readUnits(fileName, progress, textSize);
     int result = walk();
     // The records keep their texts in the pool: the trees and the file texts that hold their
     // items go before the space is built.
@@ -178,9 +181,11 @@ int RoseMdl::load(const char* name, const char* path)
     m_petal.clear();
     if (result == Loaded && m_tooDeep)
         result = NestingTooDeep;
+    else if (result == Loaded && m_unfinished)
+        result = Unfinished;
     if (progress)
         progress->setSpaceTotal(static_cast<std::uint64_t>(static_cast<double>(m_itemCount) * 0.005));
-    resolve(progress.get());
+    resolve(progress);
     return result;
 }
 
@@ -237,6 +242,7 @@ void RoseMdl::readUnits(const std::filesystem::path& modelPath, IProgressView* p
             }
             m_itemCount += scan.itemCount;
             m_tooDeep = m_tooDeep || scan.tooDeep;
+            m_unfinished = m_unfinished || scan.unfinished;
             m_unitOfStub[node] = {record, static_cast<long>(m_unitTrees.size() + 1)};
             pending.push_back({record, found->parent_path()});
             m_unitTrees.push_back(std::move(tree));

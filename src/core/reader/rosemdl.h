@@ -34,6 +34,9 @@ public:
         Loaded = 0,
         // The file nests deeper than PetalScanner::maxNesting; what came before was read.
         NestingTooDeep = 5,
+        // The file (or a unit) ends inside an open object or list, as a file cut short does;
+        // what came before was read.
+        Unfinished = 6,
     };
 
     // Creates the progress a load reports to; the default keeps no window.
@@ -44,12 +47,15 @@ public:
 
     // Reads the file path + name (name may be null). Returns FileNotRead when it cannot be
     // read (missing, a directory, unreadable); otherwise 0 or the first problem in file
-    // order: a parser's code (the record is skipped and reading goes on), or NestingTooDeep.
+    // order: a parser's code (the record is skipped and reading goes on), NestingTooDeep or
+    // Unfinished.
     int load(const char* name, const char* path) override;
     // Drops the parsers and the document.
     void clear() override;
 
     void setProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
+    // A progress that the caller owns and keeps past the load, used in place of the factory's.
+    void setProgressView(IProgressView* view) { m_progressView = view; }
     // Where units named with a path map symbol ($NAME) are looked for; the process environment
     // by default.
     void setEnvironment(std::function<std::optional<std::string>(const std::string&)> environment)
@@ -93,6 +99,7 @@ private:
     absl::flat_hash_map<std::string_view, Binding, platform::TextHash, platform::TextEqual> m_keywords;
     RoseMdlData m_petal; // the model's tree, while its records are read
     ProgressFactory m_progressFactory;
+    IProgressView* m_progressView = nullptr;
     std::function<std::optional<std::string>(const std::string&)> m_environment;
     // The units' trees, dropped once their records are read; the unit each stub names.
     std::vector<std::unique_ptr<RoseMdlData>> m_unitTrees;
@@ -103,6 +110,7 @@ private:
     int m_charSet = 0;
     bool m_hasPetalHeader = false;
     bool m_tooDeep = false; // the model or a unit nests deeper than the scanner reads
+    bool m_unfinished = false; // the model or a unit ends inside an open object or list
 };
 
 } // namespace talmo
