@@ -316,6 +316,7 @@ TEST_F(ModelLoading, FilesThatHoldNoModelAreReported)
         {"broken_header.mdl", "\n(object Pe\0tal)\n"s, Binary},
         {"prose.mdl", "Minutes of the meeting (draft)\nNo model here.\n", NeitherPetalNorXml},
         {"lisp.mdl", "(defun square (x) \"squares\" (* x x))\n", NeitherPetalNorXml},
+        {"design_only.mdl", "(object Design \"Logical View\"\n    is_unit TRUE\n    defaults (object defaults))\n", NotPetal},
         {"prose.xmi", "Minutes of the meeting\n", NeitherPetalNorXml},
         // Models, however little they hold or however broken.
         {"header_only.mdl", "\n(object Petal\n    version    \t47\n    charSet    \t0)\n", {}},
@@ -357,6 +358,9 @@ TEST_F(ModelLoading, FilesThatHoldNoModelAreReported)
     EXPECT_EQ(loadFailureText(empty, result), "talmo: " + empty + ": not a Rose or XMI model (the file is empty)");
     result.noModel = Binary;
     EXPECT_EQ(loadErrorMessage(empty, result), empty + " is not a Rose or XMI model: the file is binary.");
+    result.noModel = NotPetal;
+    result.firstObjectKind = "Design";
+    EXPECT_EQ(loadErrorMessage(empty, result), empty + " is not a Rose or XMI model: its first object is Design, not a Petal.");
 }
 
 // Every range and position the loading bars are given, for a load through either reader.

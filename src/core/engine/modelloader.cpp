@@ -435,15 +435,16 @@ bool isXmi2(std::string_view head)
     return false;
 }
 
-std::string noModelReason(LoadResult::NoModel noModel)
+std::string noModelReason(const LoadResult& result)
 {
-    switch (noModel) {
+    switch (result.noModel) {
     case LoadResult::Empty: return "the file is empty";
     case LoadResult::Binary: return "the file is binary";
     case LoadResult::NotARegularFile: return "it is not a regular file (a pipe or a device)";
     case LoadResult::TooLarge: return "the file is larger than 2 GiB";
     case LoadResult::OutOfMemory: return "there is not enough memory to read it";
     case LoadResult::Xmi2: return "it is an XMI 2 file; this version reads XMI 1.0 to 1.2";
+    case LoadResult::NotPetal: return "its first object is " + result.firstObjectKind + ", not a Petal";
     case LoadResult::NeitherPetalNorXml: break;
     }
     return "the file is neither Rose petal text nor XML";
@@ -510,7 +511,7 @@ std::string loadFailureText(const std::string& path, const LoadResult& result)
     if (result.notAModel && result.noModel == LoadResult::Xmi2)
         return "talmo: " + path + ": an XMI 2 file; this version reads XMI 1.0 to 1.2";
     if (result.notAModel)
-        return "talmo: " + path + ": not a Rose or XMI model (" + noModelReason(result.noModel) + ")";
+        return "talmo: " + path + ": not a Rose or XMI model (" + noModelReason(result) + ")";
     return {};
 }
 
@@ -548,7 +549,7 @@ std::string loadErrorMessage(const std::string& path, const LoadResult& result)
     if (result.notAModel && result.noModel == LoadResult::Xmi2)
         return path + " is an XMI 2 file; this version reads XMI 1.0 to 1.2.";
     if (result.notAModel)
-        return path + " is not a Rose or XMI model: " + noModelReason(result.noModel) + ".";
+        return path + " is not a Rose or XMI model: " + noModelReason(result) + ".";
     return {};
 }
 
@@ -677,6 +678,11 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     if (!reader.hasPetalHeader() && reader.classCount() == 0 && reader.diagramCount() == 0) {
         result.notAModel = true;
         result.noModel = LoadResult::NeitherPetalNorXml;
+        // Petal text of another kind (a unit of another tool, a fragment): said by its kind.
+        if (!reader.firstObjectKind().empty()) {
+            result.noModel = LoadResult::NotPetal;
+            result.firstObjectKind = reader.firstObjectKind();
+        }
         reader.clear();
         return result;
     }

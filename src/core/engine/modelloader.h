@@ -26,8 +26,10 @@ struct LoadResult {
     // neither Rose petal nor XML (no petal header and no record, or no XML element). The
     // space is left as it was (but for running out of memory, which empties it).
     bool notAModel = false;
-    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, Xmi2 };
+    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, Xmi2, NotPetal };
     NoModel noModel = Empty; // why, when notAModel is set
+    // For NotPetal: petal text whose first object is of this kind, and which holds no model.
+    std::string firstObjectKind;
     // What the document named but the space could not join: relations with an end missing
     // (Rose relations, XMI generalization and dependency elements), views whose classifier
     // has no object, lifelines without a participant (Rose).

@@ -171,6 +171,11 @@ int RoseMdl::load(const char* name, const char* path)
     m_unfinished = scan.unfinished;
     const RoseMdlNode* header = m_petal.root()->firstChild;
     m_hasPetalHeader = header && IRoseData::startsWith(header->item(0), "object Petal");
+    m_firstObjectKind.clear();
+    if (header && IRoseData::startsWith(header->item(0), "object ")) {
+        const std::string_view kind = std::string_view(header->item(0)).substr(7);
+        m_firstObjectKind = kind.substr(0, kind.find(' '));
+    }
 
     readUnits(fileName, progress, textSize);
     int result = walk();

@@ -68,6 +68,9 @@ public:
     int charSet() const { return m_charSet; }
     // The file starts with a petal header record ("object Petal").
     bool hasPetalHeader() const { return m_hasPetalHeader; }
+    // The kind of the file's first object ("Petal", "Design", "Class"), or empty when the file
+    // starts with no object.
+    const std::string& firstObjectKind() const { return m_firstObjectKind; }
     // The controlled units the last load read, and the file names (as the files write them)
     // of those it could not find or read, which were skipped.
     std::size_t unitsRead() const { return m_unitsRead; }
@@ -109,6 +112,7 @@ private:
     std::size_t m_itemCount = 0;
     int m_charSet = 0;
     bool m_hasPetalHeader = false;
+    std::string m_firstObjectKind;
     bool m_tooDeep = false; // the model or a unit nests deeper than the scanner reads
     bool m_unfinished = false; // the model or a unit ends inside an open object or list
 };
