@@ -397,6 +397,13 @@ TEST_F(SubDiagrams, MaximiseOnASmallOneSwapsItIntoTheLargePlace)
     click(small, false);
     EXPECT_TRUE(small->maximised);
     expectNear(top->position, {0, 65, 0});
+    // A maximised one shows a blank box in the close place: a click there closes nothing and
+    // logs nothing.
+    const std::size_t logged = log().size();
+    click(small, true);
+    EXPECT_TRUE(small->visible);
+    EXPECT_TRUE(small->maximised);
+    EXPECT_EQ(log().size(), logged);
     click(small, false);
     EXPECT_FALSE(small->maximised);
     expectNear(top->position, {0, 40, 0});

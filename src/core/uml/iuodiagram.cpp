@@ -321,7 +321,8 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
         [[fallthrough]];
     case Command::Show:
         if (instance->closeHover) {
-            if (closable(instance)) {
+            // A maximised diagram shows a blank box there: nothing closes, nothing is logged.
+            if (closable(instance) && !instance->maximised) {
                 close(instance, target);
                 logAction(instance, Action::Close, target, source);
             }
