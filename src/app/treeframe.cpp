@@ -222,7 +222,7 @@ void CTreeFrame::FillFromSpace(const std::deque<talmo::SpaceEntry>& entries)
                     parent = m_root;
                 // A diagram in the row of unheld ones is told by who holds it.
                 const auto* diagram = dynamic_cast<const talmo::IUODiagram*>(owner);
-                const std::string text = diagram ? diagram->listedName() : std::string(owner->name() ? owner->name() : "");
+                const std::string text = diagram ? diagram->listedName() : std::string(owner->shownName());
                 auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(text)});
                 item->setIcon(0, icon(iconIndexFor(owner->type(), owner->visibility())));
                 item->setData(0, instanceRole, QVariant::fromValue(reinterpret_cast<quintptr>(current)));

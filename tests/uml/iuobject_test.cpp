@@ -391,23 +391,35 @@ TEST(IUObject, LogLines)
     Space space;
     space.log = &log;
 
-    TestObject named(ObjectType::Class, "Asiakas"), unnamed(ObjectType::Package);
+    TestObject named(ObjectType::Class, "Asiakas"), unnamed(ObjectType::Package),
+        placeholder(ObjectType::Class, "$UNNAMED$118");
     ObjectInstance* plain = named.createInstance({}, {}, 0, 1, nullptr);
     ObjectInstance* labelled = named.createInstance({}, {}, 0, 1, nullptr);
     labelled->label = "tilaus:Tilaus";
+    // A lifeline head whose object Rose named "$UNNAMED$n" shows its class's name alone.
+    ObjectInstance* unnamedObject = named.createInstance({}, {}, 0, 1, nullptr);
+    unnamedObject->label = "$UNNAMED$202";
     ObjectInstance* anonymous = unnamed.createInstance({}, {}, 0, 1, nullptr);
+    ObjectInstance* unnamedClass = placeholder.createInstance({}, {}, 0, 1, nullptr);
 
     named.logAction(plain, Action::ZoomIn, &space, CommandSource::Mouse);
     named.logAction(labelled, Action::Blink, &space, CommandSource::ContextMenu);
+    named.logAction(unnamedObject, Action::ZoomIn, &space, CommandSource::Tree);
     unnamed.logAction(anonymous, 99, &space, 12);
+    placeholder.logAction(unnamedClass, Action::ZoomIn, &space, CommandSource::Mouse);
     log.flush();
     EXPECT_EQ(test::readFile(dir.file("log.txt")),
               "00:00:00 - Logi avattu : 00.01.1900 kello 00:00\r\n"
               "00:00:00 - Asiakas<luokka> - zoom in - hiiren komento\r\n"
               "00:00:00 - tilaus:Tilaus<luokka> - vilkuta - contextmenu komento\r\n"
-              "00:00:00 - Tuntematon objekti<paketti> - tuntematon toiminto - ei tiedossa\r\n");
+              "00:00:00 - Asiakas<luokka> - zoom in - puun komento\r\n"
+              "00:00:00 - Tuntematon objekti<paketti> - tuntematon toiminto - ei tiedossa\r\n"
+              "00:00:00 - <luokka> - zoom in - hiiren komento\r\n");
+    EXPECT_STREQ(placeholder.shownName(), "");
+    EXPECT_STREQ(named.shownName(), "Asiakas");
     named.releaseLinks();
     unnamed.releaseLinks();
+    placeholder.releaseLinks();
 }
 
 } // namespace

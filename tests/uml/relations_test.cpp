@@ -96,8 +96,9 @@ TEST(Relations, RoleLabelsBesideTheRodOutsideTheEnd)
         EXPECT_EQ(label.scale < nominal, c.shrunk);
         const PlaneBox text{label.at.x, label.at.y, label.at.x + width * label.scale, label.at.y + label.scale};
         EXPECT_FALSE(text.overlaps(footprint));
-        if (std::abs(c.other.x) >= std::abs(c.other.y)) // runs along the rod: ends before the middle
+        if (std::abs(c.other.x) >= std::abs(c.other.y)) { // runs along the rod: ends before the middle
             EXPECT_LE(std::max(std::abs(text.x0), std::abs(text.x1)), std::abs(c.other.x) * 0.5f + 1e-4f);
+        }
     }
     EXPECT_EQ(URAssociation::roleLabel({}, {4, 0, 0}, footprint, width, nominal, unit).scale, 0.0f);
 }

@@ -4,7 +4,7 @@ namespace talmo {
 
 void HoverTip::Show(int x, int y, const char* text, float delayMs)
 {
-    if (!text)
+    if (!text || text[0] == '\0')
         return;
     if (m_shown)
         Hide();
@@ -42,7 +42,7 @@ void HoverTip::Tick(float seconds)
 
 void HoverTip::Popup(int x, int y, const char* text)
 {
-    if (!text)
+    if (!text || text[0] == '\0')
         return;
     if (m_shown)
         Hide();

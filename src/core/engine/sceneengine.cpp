@@ -150,7 +150,7 @@ void SceneEngine::frame(float elapsedSeconds, bool draw)
     if (m_hover != previous) {
         m_tip.Hide();
         if (m_hover)
-            m_tip.Show(tipX, tipY, m_hover->owner->name(), tooltipDelayMs);
+            m_tip.Show(tipX, tipY, m_hover->owner->shownName(), tooltipDelayMs);
     }
     m_tip.Move(tipX, tipY);
     m_tip.Tick(m_frameTime);

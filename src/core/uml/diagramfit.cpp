@@ -119,8 +119,8 @@ PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* l
     // As the kinds draw them: a class's framed name is 1.5 times the text with a half-unit
     // margin, standing on the element's place; a labelled one is twice as tall.
     const float s = scale;
-    const bool labelled = label && label[0] != '\0' && label[0] != '$';
-    const float textHalf = std::max(estimatedTextWidth(element.name()), labelled ? estimatedTextWidth(label) : 0.0f) *
+    const bool labelled = IUML::showsLabel(label);
+    const float textHalf = std::max(estimatedTextWidth(element.shownName()), labelled ? estimatedTextWidth(label) : 0.0f) *
                                0.5f + 0.5f;
     const float boxHalf = 1.5f * s * textHalf;
     const float boxHeight = (labelled ? 4.5f : 2.25f) * s;

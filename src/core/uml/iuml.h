@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/vector3.h"
@@ -37,6 +38,16 @@ public:
     void setType(int type) { m_type = type; }
     // Texts are not owned: they live in the string pool or the document.
     const char* name() const { return m_name; }
+    // The name as the user sees it: empty for the placeholder "$UNNAMED$n" that Rose gives
+    // what nobody named (the name still joins the model's records), and for no name.
+    const char* shownName() const { return isPlaceholderName(m_name) ? "" : m_name ? m_name : ""; }
+    static bool isPlaceholderName(const char* name)
+    {
+        return name && std::string_view(name).starts_with("$UNNAMED$");
+    }
+    // Whether an instance's label (a lifeline's object name) is shown: not null, not empty,
+    // not "$"-prefixed.
+    static bool showsLabel(const char* label) { return label && label[0] != '\0' && label[0] != '$'; }
     void setName(const char* name);
     const char* key() const { return m_key; }
     void setKey(const char* key);

@@ -530,12 +530,14 @@ void IUObject::logAction(const ObjectInstance* instance, int action, Space* targ
 {
     if (!target || !target->log)
         return;
+    // The name the user sees: a lifeline's object name when its head shows one, else the
+    // element's own name (never Rose's "$UNNAMED$n").
     const char* objectText = "Tuntematon objekti";
     const IUObject* owner = instance ? instance->owner : this;
-    if (instance && instance->label)
+    if (instance && showsLabel(instance->label))
         objectText = instance->label;
     else if (owner && owner->name())
-        objectText = owner->name();
+        objectText = owner->shownName();
     target->log->write(objectText, std::string(objectTypeText(owner ? owner->type() : -1)) + " - ",
                        std::string(actionText(action)) + " - ", commandSourceText(source), "");
 }

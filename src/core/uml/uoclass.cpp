@@ -30,16 +30,11 @@ void UOClass::applyInstance(ObjectInstance* instance)
     IUObject::applyInstance(instance);
 }
 
-bool UOClass::shows(const char* label)
-{
-    return label && label[0] != '\0' && label[0] != '$';
-}
-
 void UOClass::drawLabelBox()
 {
     Graphics& g = *m_graphics;
     glScalef(1.5f, 1.5f, 1.5f);
-    const float w = g.textWidth(m_name) * 0.5f + 0.5f;
+    const float w = g.textWidth(nameText()) * 0.5f + 0.5f;
     float halfWidth = w, halfHeight = 0.75f;
     if (labelShown()) {
         // "name :" above the object name on a panel of its own.
@@ -119,7 +114,7 @@ bool UOClass::pickLabelBox(const Vector3& ray)
     const float k = -d.z / r.z;
     const Vector3 q = d + r * k;
 
-    float widest = m_graphics ? m_graphics->textWidth(m_name) : 0.0f;
+    float widest = m_graphics ? m_graphics->textWidth(nameText()) : 0.0f;
     if (labelShown() && m_graphics)
         widest = std::max(widest, m_graphics->textWidth(label));
     const float a = widest * s * 0.75f + 0.75f;
@@ -141,10 +136,10 @@ PickSphere UOClass::labelBoxSphere(const ObjectInstance& instance) const
     if (!m_camera)
         return {};
     const float s = instance.scale;
-    const bool shown = shows(instance.label);
+    const bool shown = showsLabel(instance.label);
     const float h = shown ? 1.5f : 0.75f;
     const float lift = isActor() ? size * s - 1.125f + 1.5f * h * s : 1.5f * h * s;
-    float widest = m_graphics ? m_graphics->textWidth(m_name) : 0.0f;
+    float widest = m_graphics ? m_graphics->textWidth(nameText()) : 0.0f;
     if (shown && m_graphics)
         widest = std::max(widest, m_graphics->textWidth(instance.label));
     const float a = widest * s * 0.75f + 0.75f;

@@ -35,15 +35,13 @@ public:
     const char* label = nullptr; // of the current instance; not owned
 
 protected:
-    // A null, empty or "$"-prefixed label is not shown.
-    static bool shows(const char* label);
-    bool labelShown() const { return shows(label); }
+    bool labelShown() const { return showsLabel(label); }
     void drawLabelBox();
     bool pickLabelBox(const Vector3& ray);
     PickSphere labelBoxSphere(const ObjectInstance& instance) const;
     // Extra height of the box and of the member column (actors stand taller).
     virtual bool isActor() const { return false; }
-    const char* nameText() const { return m_name ? m_name : ""; }
+    const char* nameText() const { return shownName(); }
 
 private:
     // Calls visit(child, link factor, place) for each child in the column of the unfolded
