@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -109,6 +113,25 @@ TEST_F(ActionLogTest, EveryLineReachesTheFileAtOnce)
     log.close();
     EXPECT_EQ(readFile(path()), expected + "00:00:00 - Logitiedosto suljettu\r\n");
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// A process killed outright right after an action leaves that action in the file.
+TEST_F(ActionLogTest, TheLastLineSurvivesAKill)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ActionLog log(clock);
+        log.open(path());
+        log.write("A<luokka> - zoom in - hiiren komento");
+        ::raise(SIGKILL);
+        ::_exit(0); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readFile(path()), "00:00:00 - Logi avattu : 13.03.2005 kello 14:07\r\n"
+                                "00:00:00 - A<luokka> - zoom in - hiiren komento\r\n");
 }
 
 TEST_F(ActionLogTest, AppendsToAnExistingFileAndDestructionFlushesWithoutClosingLine)
