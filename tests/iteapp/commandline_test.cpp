@@ -80,6 +80,14 @@ TEST(CommandLine, Rejected)
     }
 }
 
+// The help names where the logs really go: the user's own state folder, not a shared one.
+TEST(CommandLine, HelpNamesTheLogPlace)
+{
+    const std::string help = CommandLine::helpText();
+    EXPECT_NE(help.find("$XDG_STATE_HOME/talmo, ~/.local/state/talmo"), std::string::npos);
+    EXPECT_EQ(help.find("/tmp"), std::string::npos);
+}
+
 TEST(CommandLine, SnapshotOptions)
 {
     const CommandLine plain = parse({"--snapshot", "out.png", "m.mdl"});

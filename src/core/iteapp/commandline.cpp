@@ -144,7 +144,8 @@ std::string CommandLine::helpText()
            "  --size WxH         the pictures' size in pixels (default 1024x768; 1600x1200 for\n"
            "                     a plain export)\n"
            "  --frames N         frames of 25 ms run before the snapshot (default 80)\n"
-           "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else /tmp)\n"
+           "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else\n"
+           "                     $XDG_STATE_HOME/talmo, ~/.local/state/talmo when it is unset)\n"
            "  -h, --help         show this text and exit\n"
            "  -v, --version      show the version and exit\n";
 }

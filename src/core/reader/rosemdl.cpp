@@ -201,7 +201,7 @@ void RoseMdl::readUnits(const std::filesystem::path& modelPath, IProgressView* p
     m_unitsRead = 0;
     m_missingUnits.clear();
 
-    RoseUnitFinder finder(modelPath.parent_path(), m_environment ? m_environment : RoseUnitFinder::processEnvironment);
+    RoseUnitFinder finder(modelPath.parent_path(), RoseUnitFinder::processEnvironment);
     // The model and every unit read so far: a unit named twice, or naming a file that names
     // it, is read once.
     std::unordered_set<std::string> readFiles{fileKey(modelPath)};

@@ -56,12 +56,6 @@ public:
     void setProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
     // A progress that the caller owns and keeps past the load, used in place of the factory's.
     void setProgressView(IProgressView* view) { m_progressView = view; }
-    // Where units named with a path map symbol ($NAME) are looked for; the process environment
-    // by default.
-    void setEnvironment(std::function<std::optional<std::string>(const std::string&)> environment)
-    {
-        m_environment = std::move(environment);
-    }
 
     // What the last load found.
     std::size_t itemCount() const { return m_itemCount; }
@@ -103,7 +97,6 @@ private:
     RoseMdlData m_petal; // the model's tree, while its records are read
     ProgressFactory m_progressFactory;
     IProgressView* m_progressView = nullptr;
-    std::function<std::optional<std::string>(const std::string&)> m_environment;
     // The units' trees, dropped once their records are read; the unit each stub names.
     std::vector<std::unique_ptr<RoseMdlData>> m_unitTrees;
     std::unordered_map<const RoseMdlNode*, Unit> m_unitOfStub;

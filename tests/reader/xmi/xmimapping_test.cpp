@@ -459,7 +459,7 @@ TEST_F(XmiMappingTest, TheLoadIsLoggedWithItsStatusTexts)
     const std::string log = test::readFile(IProgressView::logFilePath());
     std::size_t at = 0;
     for (const char* expected : {"Loading a file...", "owns", "Talk", "ASSOCIATIONS", "ASSOCIATIONS - owns",
-                                 "GENERALIZATONS", "Sequence diagrams", "Sequence diagram - Calls",
+                                 "GENERALIZATIONS", "Sequence diagrams", "Sequence diagram - Calls",
                                  "Sequence diagram - Calls - call"}) {
         at = log.find(expected, at);
         EXPECT_NE(at, std::string::npos) << expected;

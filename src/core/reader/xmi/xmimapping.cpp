@@ -683,7 +683,7 @@ void XmiMapping::connectAssociations()
 
 void XmiMapping::connectGeneralizations()
 {
-    status("GENERALIZATONS");
+    status("GENERALIZATIONS");
     // Newest first, as the space lists its objects.
     for (auto it = m_created.rbegin(); it != m_created.rend(); ++it) {
         IUObject* subclass = *it;
