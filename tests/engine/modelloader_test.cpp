@@ -628,10 +628,16 @@ TEST_F(ModelLoading, DiagramsOwnedByPackagesStandInTheRows)
     ASSERT_EQ(billing->instanceCount(), 1u);
     EXPECT_EQ(billing->instanceAt(0)->parent, overview->instanceAt(0));
     EXPECT_EQ(byKey("EAID_D_BILLING")->instanceCount(), 1u);
-    // Both packages are still listed.
+    // Both packages are still listed, apart from the diagrams.
     const std::string info = infoReport("diagrams_owned_by_packages.xmi", space, result, 0);
-    EXPECT_NE(info.find("<paketti> Shop: 0 elements, 0 instances\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("<paketti> Billing: 0 elements, 1 instances\n"), std::string::npos) << info;
+    const std::size_t packages = info.find("\npackages:\n");
+    ASSERT_NE(packages, std::string::npos) << info;
+    for (const char* package : {"<paketti> Shop: 0 elements, 0 instances\n", "<paketti> Billing: 0 elements, 1 instances\n"}) {
+        const std::size_t at = info.find(package);
+        EXPECT_TRUE(at != std::string::npos && at > packages) << package << info;
+    }
+    EXPECT_EQ(info.find("<paketti>", info.find("diagrams (placed")), info.find("<paketti>", packages)) << info;
+    EXPECT_LT(info.find("<luokkakaavio>"), packages) << info;
 }
 
 // Interfaces, data types, enumerations and components are built as classes, so that the

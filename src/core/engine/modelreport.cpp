@@ -66,19 +66,27 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
     out << "objects: " << space.entries().size() << "\n";
     for (const auto& [type, count] : perType)
         out << "  " << type << " " << objectTypeText(type) << ": " << count << "\n";
+    // Diagrams, then packages (which the loaders lay out as diagrams do), oldest first as the
+    // model file lists them.
+    const auto list = [&](bool packages) {
+        for (auto it = space.entries().rbegin(); it != space.entries().rend(); ++it) {
+            const IUObject* object = it->object->asObject();
+            if (!object || !isDiagramType(object->type()) || (object->type() == ObjectType::Package) != packages)
+                continue;
+            int elements = 0;
+            for (const ChildLink& link : object->children())
+                elements += !isDiagramType(link.child->type()) || packages;
+            const auto* diagram = dynamic_cast<const IUODiagram*>(object);
+            out << "  " << objectTypeText(object->type()) << " " << (object->name() ? object->name() : "(no name)")
+                << (diagram && diagram->generated ? " (generated)" : "") << ": " << elements << " elements, "
+                << object->instanceCount() << " instances" << (it->placed ? ", top level" : "") << "\n";
+        }
+    };
     out << "diagrams (placed: " << placed << "):\n";
-    // Oldest first, as the model file lists them.
-    for (auto it = space.entries().rbegin(); it != space.entries().rend(); ++it) {
-        const IUObject* object = it->object->asObject();
-        if (!object || !isDiagramType(object->type()))
-            continue;
-        int elements = 0;
-        for (const ChildLink& link : object->children())
-            elements += !isDiagramType(link.child->type()) || object->type() == ObjectType::Package;
-        const auto* diagram = dynamic_cast<const IUODiagram*>(object);
-        out << "  " << objectTypeText(object->type()) << " " << (object->name() ? object->name() : "(no name)")
-            << (diagram && diagram->generated ? " (generated)" : "") << ": " << elements << " elements, " << object->instanceCount() << " instances"
-            << (it->placed ? ", top level" : "") << "\n";
+    list(false);
+    if (perType.contains(ObjectType::Package)) {
+        out << "packages:\n";
+        list(true);
     }
     if (result.unitsRead > 0 || !result.missingUnits.empty()) {
         out << "units: " << result.unitsRead << " read, " << result.missingUnits.size() << " missing\n";
