@@ -204,8 +204,24 @@ void COpenGLEngine::mouseMoveEvent(QMouseEvent* event)
     COpenGLView::mouseMoveEvent(event);
 }
 
+void COpenGLEngine::enterEvent(QEnterEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    m_scene->pointerAt(at.x(), at.y());
+    COpenGLView::enterEvent(event);
+}
+
+void COpenGLEngine::leaveEvent(QEvent* event)
+{
+    m_scene->mouseLeft();
+    COpenGLView::leaveEvent(event);
+}
+
 void COpenGLEngine::mousePressEvent(QMouseEvent* event)
 {
+    // A press after a popup menu closed may come before any move.
+    const QPoint at = event->position().toPoint();
+    m_scene->pointerAt(at.x(), at.y());
     if (event->button() == Qt::LeftButton) {
         m_scene->leftButtonDown(mouseState(event));
         m_leftPress = event->position().toPoint();
@@ -226,6 +242,8 @@ void COpenGLEngine::mouseReleaseEvent(QMouseEvent* event)
 
 void COpenGLEngine::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const QPoint at = event->position().toPoint();
+    m_scene->pointerAt(at.x(), at.y());
     if (event->button() == Qt::LeftButton) {
         m_leftDoubleClicked = true;
         m_scene->leftDoubleClick();

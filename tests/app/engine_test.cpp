@@ -317,6 +317,13 @@ private slots:
         QCOMPARE(tip->text(), QStringLiteral("Asiakas"));
         // 100 pixels right of and below the pointer, on the screen.
         QCOMPARE(tip->pos(), view->mapToGlobal(box + QPoint(100, 100)));
+        // The pointer leaving the view takes the tooltip away; back over the class, it comes again.
+        QTest::mouseMove(m_frame->tree(), m_frame->tree()->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), 1000);
+        QVERIFY(view->scene().hoverInstance() == nullptr);
+        pointAt(view, box);
+        QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 3000);
 
         // A right click opens the class's menu; "Draw lines" goes to the class from the menu.
         QStringList items;

@@ -316,6 +316,7 @@ void SceneEngine::mouseMove(int x, int y, const MouseState& state)
     }
     m_mouseX = x;
     m_mouseY = y;
+    m_space.pointerInView = true;
 }
 
 void SceneEngine::leftClick()

@@ -84,6 +84,17 @@ public:
     // Input. Keys write their log entries; mouse commands act on the next frame.
     void HandleKey(int key);
     void mouseMove(int x, int y, const MouseState& state);
+    // The pointer left the view: nothing is under it (no hover, no tooltip) until it moves
+    // in again.
+    void mouseLeft() { m_space.pointerInView = false; }
+    // The pointer is over the view at (x, y) (it entered, or a button went down there), without
+    // a move: the camera stays.
+    void pointerAt(int x, int y)
+    {
+        m_mouseX = x;
+        m_mouseY = y;
+        m_space.pointerInView = true;
+    }
     void leftButtonDown(const MouseState& state);
     // A left click without a drag: a diagram's box under the pointer answers it.
     void leftClick();

@@ -294,6 +294,11 @@ void Space::viewAndPick(const Vector3& ray, int command)
         if (!it->second.mayPick)
             continue;
         ObjectInstance* instance = it->second.instance;
+        if (!pointerInView) {
+            // The pointer is elsewhere: no box of a title bar stays lit.
+            instance->closeHover = instance->maximiseHover = instance->minimiseHover = false;
+            continue;
+        }
         IUObject* owner = instance->owner;
         owner->applyInstance(instance);
         if (owner->pick(ray)) {

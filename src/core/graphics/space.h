@@ -142,6 +142,8 @@ public:
     Manipulator& manipulator() { return m_manipulator; }
 
     ActionLog* log = nullptr; // the view's action log; the objects write through it
+    // Whether the mouse pointer is over the view; when it is not, nothing is picked.
+    bool pointerInView = true;
     bool showParentLinks = true;
 
 private:
