@@ -82,6 +82,9 @@ CMainFrame::CMainFrame(QWidget* parent)
     connect(m_tree, &CTreeFrame::objectMenuRequested, this, [this](talmo::ObjectInstance* instance, const QPoint& at) {
         m_view->openObjectMenu(instance, at, true);
     });
+    connect(m_tree, &CTreeFrame::showRequested, this, [this](talmo::ObjectInstance* instance) {
+        m_view->showFromTree(instance);
+    });
     // The pane holding the focus is the active view; About belongs to the 3D view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && (now == m_tree || m_tree->isAncestorOf(now)))

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -181,14 +182,41 @@ void COpenGLEngine::openObjectMenu(talmo::ObjectInstance* instance, const QPoint
     menu.exec(globalPosition);
 }
 
+void COpenGLEngine::showFromTree(talmo::ObjectInstance* instance)
+{
+    if (m_scene->sceneReady() && m_scene->OpenObjectMenu(instance, true))
+        m_scene->OnShow();
+}
+
 void COpenGLEngine::OnShowInTree()
 {
     talmo::ObjectInstance* instance = m_scene->OnShowInTree();
     emit showInTree(instance);
 }
 
+void COpenGLEngine::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key: the menu of the object under the pointer, at the pointer. (A right click
+    // opens its menu on the release, after the double-click interval.)
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        openKeyboardMenu();
+}
+
+void COpenGLEngine::openKeyboardMenu()
+{
+    if (!m_scene->sceneReady())
+        return;
+    const QPoint at(m_scene->mouseX(), m_scene->mouseY());
+    openObjectMenu(m_scene->hoverInstance(), mapToGlobal(rect().contains(at) ? at : rect().center()), false);
+}
+
 void COpenGLEngine::keyPressEvent(QKeyEvent* event)
 {
+    // Shift+F10 does what the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        openKeyboardMenu();
+        return;
+    }
     // Keys with Ctrl or Alt held are shortcuts (Ctrl+Z is Undo's, Alt+F opens the File menu),
     // not flight keys.
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);

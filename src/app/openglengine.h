@@ -26,6 +26,8 @@ public:
     // packages or nothing.
     void openObjectMenu(talmo::ObjectInstance* instance, const QPoint& globalPosition, bool fromTree);
     void OnShowInTree();
+    // "Show" for an instance picked in the tree (Enter on its item).
+    void showFromTree(talmo::ObjectInstance* instance);
 
 signals:
     // The space was filled anew (or emptied): the model tree rebuilds itself.
@@ -45,6 +47,7 @@ protected:
     void ShowContextMenu(const QPoint& position) override;
 
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -53,6 +56,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The context menu of the object under the pointer, opened from the keyboard.
+    void openKeyboardMenu();
+
     class TipWindow;
     std::unique_ptr<TipWindow> m_tipWindow;
     std::unique_ptr<talmo::SceneEngine> m_scene;

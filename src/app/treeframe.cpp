@@ -1,5 +1,7 @@
 #include "treeframe.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -124,16 +126,39 @@ CTreeFrame::CTreeFrame(QWidget* parent) : QTreeWidget(parent)
     style->setParent(this);
     setStyle(style);
     setIconSize(QSize(16, 16));
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        // The menu is for the item under the pointer, which the right click selects; acting on
-        // the item selected before would log another object than the one clicked.
-        QTreeWidgetItem* item = itemAt(at);
-        if (!item || m_items.isEmpty())
-            return;
-        setCurrentItem(item);
-        emit objectMenuRequested(GetSelectedInstance(), viewport()->mapToGlobal(at));
-    });
+}
+
+void CTreeFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click: the menu is for the item under the pointer, which the click selects
+    // (acting on the item selected before would log another object than the one clicked).
+    // The Menu key: for the current item, beside it.
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    QTreeWidgetItem* item = byKey ? currentItem() : itemAt(event->pos());
+    if (!item || m_items.isEmpty())
+        return;
+    setCurrentItem(item);
+    if (byKey)
+        scrollToItem(item);
+    const QPoint at = byKey ? visualItemRect(item).center() : event->pos();
+    emit objectMenuRequested(GetSelectedInstance(), viewport()->mapToGlobal(at));
+}
+
+void CTreeFrame::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // Shift+F10 does what the Menu key does.
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, {}, {});
+        contextMenuEvent(&menu);
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        if (talmo::ObjectInstance* instance = GetSelectedInstance())
+            emit showRequested(instance);
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 QIcon CTreeFrame::icon(int index)

@@ -40,6 +40,12 @@ signals:
     // A right click on an item, which it selects: the context menu of the item's instance,
     // at a screen point.
     void objectMenuRequested(talmo::ObjectInstance* instance, const QPoint& globalPosition);
+    // Enter on an item: "Show" for its instance.
+    void showRequested(talmo::ObjectInstance* instance);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTreeWidgetItem* categoryItem(QTreeWidgetItem*& item, const QString& label);

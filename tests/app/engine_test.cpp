@@ -660,6 +660,63 @@ private slots:
         QVERIFY2(logEntries(view->scene()).contains(expected), qPrintable(logEntries(view->scene()).join('\n')));
     }
 
+    // From the keyboard: the Menu key and Shift+F10 open the current item's menu, Enter shows
+    // the item; in the view, the keys open the menu of the object under the pointer.
+    void keyboardOpensMenusAndShows()
+    {
+        COpenGLEngine* view = m_frame->view();
+        CTreeFrame* tree = m_frame->tree();
+        const auto drawLinesFromTheMenu = [] {
+            QTimer::singleShot(300, [] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    menu->actions().at(2)->trigger(); // "Draw lines"
+                    menu->close();
+                }
+            });
+        };
+        // The Menu key reaches the focused widget as a keyboard context menu event.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {}, {});
+
+        // In the view: the class under the pointer.
+        talmo::UOClass* cls = addClassAtTheOrigin(view->scene().space(), "Asiakas");
+        QTest::qWait(1200);
+        const QPoint box = projected(view, {0, 2.25f, 10});
+        pointAt(view, box);
+        QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
+        view->setFocus();
+        const QString drawn = QStringLiteral("Asiakas<luokka> - piirrä viivat - contextmenu komento");
+        drawLinesFromTheMenu();
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(logEntries(view->scene()).count(drawn), 1);
+        pointAt(view, box);
+        QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
+        drawLinesFromTheMenu();
+        QApplication::sendEvent(view, &menuKey);
+        // The lines drawn before are taken away.
+        QCOMPARE(logEntries(view->scene()).last(), QStringLiteral("Asiakas<luokka> - piilota viivat - contextmenu komento"));
+
+        // In the tree: the current item.
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
+        tree->expandAll();
+        QTreeWidgetItem* logical = tree->topLevelItem(0)->child(0);
+        tree->setFocus();
+        tree->setCurrentItem(logical->child(0));
+        drawLinesFromTheMenu();
+        QApplication::sendEvent(tree, &menuKey);
+        QCOMPARE(logEntries(view->scene()).last(),
+                 logical->child(0)->text(0) + QStringLiteral("<luokkakaavio> - piirrä viivat - puun komento"));
+
+        tree->setCurrentItem(logical->child(1));
+        drawLinesFromTheMenu();
+        QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(logEntries(view->scene()).last(),
+                 logical->child(1)->text(0) + QStringLiteral("<luokkakaavio> - piirrä viivat - puun komento"));
+
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(logEntries(view->scene()).last(),
+                 logical->child(1)->text(0) + QStringLiteral("<luokkakaavio> - zoom in - puun komento"));
+    }
+
     void treeDrawsItsLinesAndMayBeWidened()
     {
         COpenGLEngine* view = m_frame->view();
