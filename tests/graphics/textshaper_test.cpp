@@ -58,6 +58,20 @@ TEST_F(TextShaperTest, LatinGreekCyrillicAndCjkStayOneGlyphPerCharacter)
         EXPECT_TRUE(TextShaper::needsShaping(text)) << text;
 }
 
+// A text reads right to left when its first strongly directed character does; digits and
+// punctuation have no direction of their own.
+TEST(TextDirection, TheFirstStrongCharacterDecides)
+{
+    struct Case {
+        const char* text;
+        bool rightToLeft;
+    };
+    for (const Case& c : {Case{"", false}, Case{"Asiakas", false}, Case{"Ελλάδα", false}, Case{"מטופל", true},
+                          Case{"بيمار", true}, Case{"Patient بيمار", false}, Case{"בית Patient", true},
+                          Case{"12 - بيمار", true}, Case{"(1) Asiakas", false}})
+        EXPECT_EQ(TextShaper::readsRightToLeft(c.text), c.rightToLeft) << c.text;
+}
+
 TEST_F(TextShaperTest, RunsStandInTheOrderTheyRead)
 {
     struct Case {
@@ -78,9 +92,11 @@ TEST_F(TextShaperTest, RunsStandInTheOrderTheyRead)
         const auto glyphs = shaper->layOut(c.text);
         EXPECT_EQ(sources(glyphs), c.leftToRight);
         // Latin letters and digits keep the per-character glyphs.
-        for (const PlacedGlyph& glyph : glyphs)
-            if (glyph.character != 0)
+        for (const PlacedGlyph& glyph : glyphs) {
+            if (glyph.character != 0) {
                 EXPECT_LT(glyph.character, 0x80u);
+            }
+        }
     }
 
     // Brackets in a right-to-left run are mirrored: the ")" that ends the text stands at the
@@ -112,8 +128,9 @@ TEST_F(TextShaperTest, ArabicLettersTakeTheirJoinedForms)
         ASSERT_EQ(glyph.source, l.source);
         EXPECT_EQ(glyph.character, 0u);
         EXPECT_EQ(glyph.glyph, font->glyphFor(l.form));
-        if (l.form != l.letter)
+        if (l.form != l.letter) {
             EXPECT_NE(glyph.glyph, font->glyphFor(l.letter));
+        }
         // The letter alone keeps its own form.
         std::string alone8;
         platform::appendUtf8(alone8, l.letter);

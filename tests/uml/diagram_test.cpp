@@ -368,31 +368,50 @@ TEST_F(DiagramDrawing, TitlesEndBeforeTheBoxes)
     diagram.releaseLinks();
 }
 
-TEST_F(DiagramDrawing, TheTitleStandsLeftOnTheBar)
+// Drawn, the title stands upright on the bar, in black: from the bar's left end when it reads
+// left to right, up to the room's end before the boxes when it reads right to left.
+TEST_F(DiagramDrawing, TheTitleStandsAtTheStartOfItsReadingOnTheBar)
 {
-    UODClass diagram;
-    diagram.setGraphics(graphics);
-    // Drawn, the title stands left on the bar, upright, in black.
-    ObjectInstance* instance = diagram.createInstance({0, 0, 0}, {-55, 0, 0}, 0, 1, nullptr);
-    diagram.setName("Main");
-    gl->useObjectSpace(60);
-    setupSceneLighting();
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST); // the text stands in front of the translucent bar
-    glDepthFunc(GL_LEQUAL);
-    diagram.applyInstance(instance);
-    diagram.draw();
-    const float barY = 25 * std::cos(55 * Vector3::degreesToRadians) + 2;
-    const int row = static_cast<int>((barY + 60) / 120 * 200);
-    int leftmost = -1;
-    for (int x = 0; x < 200 && leftmost < 0; ++x) {
-        const auto p = gl->pixel(x, row);
-        if (p[0] < 40 && p[1] < 40 && p[2] < 40)
-            leftmost = x;
+    struct Case {
+        const char* name;
+        bool rightToLeft;
+    };
+    for (const Case& c : {Case{"Main", false}, Case{"מטופל", true}}) {
+        SCOPED_TRACE(c.name);
+        UODClass diagram;
+        diagram.setGraphics(graphics);
+        ObjectInstance* instance = diagram.createInstance({0, 0, 0}, {-55, 0, 0}, 0, 1, nullptr);
+        diagram.setName(c.name);
+        gl->useObjectSpace(60);
+        setupSceneLighting();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST); // the text stands in front of the translucent bar
+        glDepthFunc(GL_LEQUAL);
+        diagram.applyInstance(instance);
+        diagram.draw();
+        const float barY = 25 * std::cos(55 * Vector3::degreesToRadians) + 2;
+        const int row = static_cast<int>((barY + 60) / 120 * 200);
+        // The dark pixels of the row left of the boxes, which start at x = 13.
+        int leftmost = -1, rightmost = -1;
+        for (int x = 0; (x + 0.5f) / 200 * 120 - 60 < 13; ++x) {
+            const auto p = gl->pixel(x, row);
+            if (p[0] < 40 && p[1] < 40 && p[2] < 40) {
+                leftmost = leftmost < 0 ? x : leftmost;
+                rightmost = x;
+            }
+        }
+        ASSERT_GE(leftmost, 0);
+        const auto [from, to] = IUODiagram::titleSpan(4 * diagram.titleScale() * graphics->textWidth(c.name), c.rightToLeft);
+        if (c.rightToLeft) {
+            EXPECT_NEAR((rightmost + 0.5f) / 200 * 120 - 60, to, 1.5f);
+            EXPECT_GT((leftmost + 0.5f) / 200 * 120 - 60, -10);
+        } else {
+            EXPECT_NEAR((leftmost + 0.5f) / 200 * 120 - 60, -21, 1.5f);
+        }
+        EXPECT_FLOAT_EQ(to - from, 4 * diagram.titleScale() * graphics->textWidth(c.name));
+        diagram.releaseLinks();
     }
-    EXPECT_NEAR((leftmost + 0.5f) / 200 * 120 - 60, -21, 1.5f);
-    diagram.releaseLinks();
 }
 
 // The close cross shows only on a sub-diagram that a use case opened, and not while it is

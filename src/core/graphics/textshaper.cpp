@@ -81,6 +81,18 @@ bool TextShaper::needsShaping(std::string_view utf8)
     return false;
 }
 
+bool TextShaper::readsRightToLeft(std::string_view utf8)
+{
+    if (!needsShaping(utf8))
+        return false;
+    std::vector<FriBidiChar> text;
+    for (std::size_t at = 0; at < utf8.size();)
+        text.push_back(platform::nextCodePoint(utf8, at));
+    std::vector<FriBidiCharType> types(text.size());
+    fribidi_get_bidi_types(text.data(), static_cast<FriBidiStrIndex>(text.size()), types.data());
+    return fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size())) == FRIBIDI_PAR_RTL;
+}
+
 std::vector<PlacedGlyph> TextShaper::layOut(std::string_view utf8)
 {
     std::vector<char32_t> text;

@@ -40,6 +40,9 @@ public:
     // Whether the character is one of those: none before the Hebrew block is, which keeps
     // the check of most names to a comparison per character.
     static bool isShapedCharacter(char32_t c) { return c >= 0x0590 && isShapedBeyondHebrewStart(c); }
+    // Whether a UTF-8 text reads right to left as a whole: its first strongly directed
+    // character is of a right-to-left script (Hebrew, Arabic, ...).
+    static bool readsRightToLeft(std::string_view utf8);
     // The glyphs of a UTF-8 text, left to right on screen.
     std::vector<PlacedGlyph> layOut(std::string_view utf8);
 

@@ -8,6 +8,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/space.h"
+#include "graphics/textshaper.h"
 #include "uml/elementcommands.h"
 #include "uml/umlcodes.h"
 #include "uml/uousecase.h"
@@ -171,10 +172,13 @@ void IUODiagram::draw()
     glTranslatef(0, 25, 0);
     unrotate(rotation);
     glPushMatrix();
-    glTranslatef(-21, 0.75f, 0);
+    const char* title = titleText();
+    const float titleStart =
+        title ? titleSpan(4 * ts * g.textWidth(title), TextShaper::readsRightToLeft(title)).first : -21.0f;
+    glTranslatef(titleStart, 0.75f, 0);
     glScalef(4 * ts, 4 * ts, 2);
     g.setColor(0, 0, 0);
-    if (const char* title = titleText())
+    if (title)
         g.drawText("%s", title);
     glPopMatrix();
     if (g.plain) {
@@ -266,13 +270,14 @@ void IUODiagram::contentBounds(const ObjectInstance* diagram, Vector3& low, Vect
         // The title bar stands upright above the plane's top edge, 4 high.
         include(topEdge + Vector3(0, 4 * s, 0));
     }
-    // A long name runs past the bar: its letters, 4 units to the font unit, start 21 left of
-    // the middle.
+    // The title, where its bar shows it (4 units to the font unit).
     const auto* drawn = dynamic_cast<const IUODiagram*>(diagram->owner);
     if (drawn && drawn->graphics() && drawn->titleText()) {
-        const float titleEnd = -21.0f + 4.0f * drawn->titleScale() * drawn->graphics()->textWidth(drawn->titleText());
-        include(topEdge + Vector3(titleEnd * s, 4 * s, 0));
-        include(topEdge + Vector3(-21 * s, 0, 0));
+        const char* title = drawn->titleText();
+        const auto [from, to] = titleSpan(4.0f * drawn->titleScale() * drawn->graphics()->textWidth(title),
+                                          TextShaper::readsRightToLeft(title));
+        include(topEdge + Vector3(to * s, 4 * s, 0));
+        include(topEdge + Vector3(from * s, 0, 0));
     }
 
     // Elements and their members may stand beyond the plane; their labels reach about twice

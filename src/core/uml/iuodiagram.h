@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "uml/iuobject.h"
 
@@ -42,6 +43,14 @@ public:
     // The title starts at x = -21 at four times the font size; this much of the bar is its,
     // up to half a unit before the minimise box at x = 13.
     static constexpr float titleRoom = 33.5f;
+    // Where the title stands in its bar, from the bar's middle in plane units: from -21 for a
+    // text that reads left to right, up to the end of the room (before the boxes) for one that
+    // reads right to left. width is the title's drawn width.
+    static std::pair<float, float> titleSpan(float width, bool rightToLeft)
+    {
+        constexpr float start = -21.0f;
+        return rightToLeft ? std::pair{start + titleRoom - width, start + titleRoom} : std::pair{start, start + width};
+    }
     // The scale of the title: 1, or less for a name that would run past its room.
     float titleScale() const;
 
