@@ -310,6 +310,12 @@ TEST_F(HostileFiles, AppearancesThatMultiplyAreBounded)
     const LoadResult result = loadModel(TALMO_TEST_DATA "/fuzz/xmi-instances-explode.xml", space, strings);
     EXPECT_FALSE(result.failed());
     EXPECT_TRUE(result.instancesCut);
+    // Both reasons are said: the cut file and the bounds.
+    const std::string inPart = readInPartText(result);
+    EXPECT_EQ(inPart.find("Model read only in part: the file ends inside a tag; its elements appear on sub-diagrams "
+                          "past the bounds (8 nested levels, 256 appearances of one element, 2000000 in all)"),
+              0u)
+        << inPart;
     std::size_t instances = 0;
     for (const SpaceEntry& entry : space.entries()) {
         if (const IUObject* object = entry.object->asObject()) {

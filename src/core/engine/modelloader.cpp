@@ -450,13 +450,9 @@ std::string noModelReason(const LoadResult& result)
     return "the file is neither Rose petal text nor XML";
 }
 
-// Why a model was read in part: the reader's first problem, or the bound on appearances.
-std::string readInPartReason(const LoadResult& result)
+// The reader's first problem in a file read in part.
+std::string readerProblem(const LoadResult& result)
 {
-    if (result.code == 0)
-        return "its elements appear on sub-diagrams past the bounds (" + std::to_string(IUObject::maxDiagramDepth) +
-               " nested levels, " + std::to_string(IUObject::maxInstancesOfOne) + " appearances of one element, " +
-               std::to_string(IUObject::maxInstances) + " in all); those appearances are left out";
     if (result.reader == LoadResult::Xmi) {
         switch (result.code) {
         case XmiReader::Truncated: return "the file ends with elements still open";
@@ -476,6 +472,18 @@ std::string readInPartReason(const LoadResult& result)
     default: break;
     }
     return "the reader's code " + std::to_string(result.code);
+}
+
+// Why a model was read in part: the reader's first problem, and the bounds on appearances.
+std::string readInPartReason(const LoadResult& result)
+{
+    std::string reason = result.code != 0 ? readerProblem(result) : "";
+    if (result.instancesCut)
+        reason += (reason.empty() ? "" : "; ") + std::string("its elements appear on sub-diagrams past the bounds (") +
+                  std::to_string(IUObject::maxDiagramDepth) + " nested levels, " +
+                  std::to_string(IUObject::maxInstancesOfOne) + " appearances of one element, " +
+                  std::to_string(IUObject::maxInstances) + " in all); those appearances are left out";
+    return reason;
 }
 
 // Why a file could not be opened, after its name.
