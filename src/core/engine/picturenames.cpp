@@ -6,15 +6,11 @@
 #include <array>
 
 #include "platform/utf8.h"
+#include "platform/asciitext.h"
 
 namespace talmo {
 
 namespace {
-
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
 
 bool isForbidden(char32_t c)
 {
@@ -27,11 +23,6 @@ bool isTrimmed(char c)
     return c == ' ' || c == '.';
 }
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Windows reserves these names for devices, with any extension and in any letter case.
 bool isDeviceName(std::string_view stem)
 {
@@ -40,7 +31,7 @@ bool isDeviceName(std::string_view stem)
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
     for (char& c : base)
-        c = asciiLower(c);
+        c = platform::asciiLower(c);
     for (const char* device : {"con", "prn", "aux", "nul"})
         if (base == device)
             return true;
@@ -66,7 +57,7 @@ std::string folded(std::string_view text)
     for (std::size_t at = 0; at < text.size();) {
         const char32_t c = platform::nextCodePoint(text, at);
         if (c < 0x80)
-            out.push_back(asciiLower(static_cast<char>(c)));
+            out.push_back(platform::asciiLower(static_cast<char>(c)));
         else
             platform::appendUtf8(out, utf8 ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8)) : c);
     }
@@ -81,7 +72,7 @@ std::string PictureNames::safeStem(std::string_view name)
     stem.reserve(name.size());
     for (std::size_t at = 0; at < name.size();) {
         const char32_t c = platform::nextCodePoint(name, at);
-        if (isControl(c) || isForbidden(c))
+        if (platform::isControlCharacter(c) || isForbidden(c))
             stem.push_back('_');
         else
             platform::appendUtf8(stem, c);
@@ -115,8 +106,13 @@ std::string PictureNames::take(std::string_view name)
 {
     const std::string stem = safeStem(name);
     std::string chosen = stem;
-    for (int number = 2; !isFree(chosen); ++number)
-        chosen = stem + "-" + std::to_string(number);
+    // Each stem's numbering goes on where it stopped, so that many namesakes take linear time.
+    if (!isFree(chosen)) {
+        int& next = m_nextNumber.try_emplace(folded(stem), 2).first->second;
+        do
+            chosen = stem + "-" + std::to_string(next++);
+        while (!isFree(chosen));
+    }
     m_taken.insert(folded(chosen));
     return chosen + ".png";
 }

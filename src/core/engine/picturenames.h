@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
 
 namespace talmo {
@@ -29,6 +30,7 @@ private:
     bool isFree(const std::string& stem) const;
 
     absl::flat_hash_set<std::string> m_taken; // stems folded to lower case
+    absl::flat_hash_map<std::string, int> m_nextNumber; // per folded stem, the number to try next
 };
 
 } // namespace talmo

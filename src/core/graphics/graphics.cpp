@@ -10,15 +10,11 @@
 #include "platform/messagebox.h"
 #include "platform/textcodec.h"
 #include "platform/utf8.h"
+#include "platform/asciitext.h"
 
 namespace talmo {
 
 namespace {
-
-bool isControl(char32_t c)
-{
-    return c < 0x20 || c == 0x7F;
-}
 
 // textWidth measures these letters with the glyphs of their base letters.
 char32_t measuredAs(char32_t c)
@@ -81,7 +77,7 @@ void Graphics::buildFont()
             const char32_t unicode = m_codeToUnicode[code];
             const GLuint list = base + static_cast<GLuint>(code);
             glyphMetrics[code] = {};
-            if (!m_font.isOpen() || code == 255 || unicode == 0 || isControl(unicode) ||
+            if (!m_font.isOpen() || code == 255 || unicode == 0 || platform::isC0ControlOrDelete(unicode) ||
                 !m_font.compileGlyph(unicode, list, glyphMetrics[code], shape)) {
                 // No glyph: an empty list that does not move the position.
                 glNewList(list, GL_COMPILE);

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/utf8.h"
+#include "platform/asciitext.h"
 
 namespace talmo {
 
@@ -44,11 +45,6 @@ Kind kindOf(char32_t c)
 bool plainBlock(char32_t c)
 {
     return (c >= 0x1E00 && c < 0x2000) || (c >= 0x3000 && c < 0xA000) || (c >= 0xAC00 && c < 0xD800);
-}
-
-bool isControl(char32_t c)
-{
-    return c < 0x20 || c == 0x7F;
 }
 
 } // namespace
@@ -156,7 +152,7 @@ std::vector<PlacedGlyph> TextShaper::layOut(std::string_view utf8)
                 kind = Kind::Plain;
             }
             int pieceFace = -1;
-            if (kind == Kind::Shaped && !isControl(c)) {
+            if (kind == Kind::Shaped && !platform::isC0ControlOrDelete(c)) {
                 // Letters and marks stay in the face of the letters before them while it has
                 // them, so that a word and its marks come from one face; spaces, digits and
                 // punctuation come from the main face where it has them, as elsewhere.
@@ -179,7 +175,7 @@ std::vector<PlacedGlyph> TextShaper::layOut(std::string_view utf8)
                 continue;
             }
             for (std::size_t i = piece.start; i < piece.end; ++i) {
-                if (isControl(text[i]))
+                if (platform::isC0ControlOrDelete(text[i]))
                     continue; // drawn as nothing, with no advance, as elsewhere
                 PlacedGlyph step;
                 step.character = text[i];

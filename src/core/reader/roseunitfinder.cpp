@@ -1,4 +1,5 @@
 #include "reader/roseunitfinder.h"
+#include "platform/asciitext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,14 +11,6 @@
 namespace talmo {
 
 namespace {
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    });
-    return text;
-}
 
 bool isSymbolCharacter(char c)
 {
@@ -75,7 +68,7 @@ std::optional<std::filesystem::path> RoseUnitFinder::expand(std::string_view fil
         while (end < fileName.size() && isSymbolCharacter(fileName[end]))
             ++end;
         const std::string symbol(fileName.substr(i + 1, end - i - 1));
-        if (lowerCase(symbol) == "curdir") {
+        if (platform::asciiLowered(symbol) == "curdir") {
             expanded += folder.string();
         } else {
             const std::optional<std::string> value = m_environment ? m_environment(symbol) : std::nullopt;
@@ -100,7 +93,7 @@ std::optional<std::filesystem::path> RoseUnitFinder::find(std::string_view fileN
     if (name.empty())
         return std::nullopt;
     indexModelFolder();
-    const auto found = m_byName.find(lowerCase(std::string(name)));
+    const auto found = m_byName.find(platform::asciiLowered(std::string(name)));
     if (found == m_byName.end())
         return std::nullopt;
     return found->second;
@@ -134,7 +127,7 @@ void RoseUnitFinder::indexModelFolder()
                 if (depth < searchDepth)
                     folders.emplace_back(entry.path(), depth + 1);
             } else if (entry.is_regular_file(kindError)) {
-                m_byName.try_emplace(lowerCase(entry.path().filename().string()), entry.path());
+                m_byName.try_emplace(platform::asciiLowered(entry.path().filename().string()), entry.path());
             }
         }
     }

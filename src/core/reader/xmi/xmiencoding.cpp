@@ -3,6 +3,7 @@
 #include "platform/textcodec.h"
 #include "platform/utf8.h"
 #include "reader/xmi/xmitagreader.h"
+#include "platform/asciitext.h"
 
 namespace talmo {
 
@@ -12,12 +13,12 @@ constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && platform::equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool isUtf8Name(std::string_view name)
 {
-    return name.empty() || equalsIgnoringCase(name, "UTF-8") || equalsIgnoringCase(name, "UTF8");
+    return name.empty() || platform::equalsIgnoringCase(name, "UTF-8") || platform::equalsIgnoringCase(name, "UTF8");
 }
 
 // A declaration that names a 16- or 32-bit encoding in a file whose bytes could be read

@@ -23,6 +23,7 @@
 #include "uml/uousecase.h"
 #include "uml/urassociation.h"
 #include "uml/urgeneralization.h"
+#include "platform/asciitext.h"
 
 namespace talmo {
 
@@ -62,19 +63,14 @@ constexpr float diagramTilt = IUODiagram::tilt;
 
 bool is(std::string_view name, std::string_view expected)
 {
-    return equalsIgnoringCase(name, expected);
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return platform::equalsIgnoringCase(name, expected);
 }
 
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && platform::isBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && platform::isBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -99,10 +95,10 @@ void forEachId(std::string_view list, Take take)
 {
     std::size_t i = 0;
     while (i < list.size()) {
-        while (i < list.size() && isBlank(list[i]))
+        while (i < list.size() && platform::isBlank(list[i]))
             ++i;
         std::size_t end = i;
-        while (end < list.size() && !isBlank(list[end]))
+        while (end < list.size() && !platform::isBlank(list[end]))
             ++end;
         if (end > i)
             take(list.substr(i, end - i));

@@ -10,6 +10,7 @@
 #include "reader/xmi/xmiencoding.h"
 #include "reader/xmi/xmimapping.h"
 #include "reader/xmi/xmitagreader.h"
+#include "platform/asciitext.h"
 
 namespace talmo {
 
@@ -17,7 +18,7 @@ namespace {
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
 {
-    return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() && platform::equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 } // namespace

@@ -27,7 +27,4 @@ struct XmiTag {
     std::string_view attribute(std::string_view attributeName) const;
 };
 
-// Whether two texts are equal when ASCII letters are compared without case.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace talmo

@@ -1,20 +1,16 @@
 #include "reader/xmi/xmitagreader.h"
 
 #include "platform/utf8.h"
+#include "platform/asciitext.h"
 
 namespace talmo {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // An unquoted token ends at a blank, '/', '=' or the end of the tag.
 bool endsToken(char c)
 {
-    return isBlank(c) || c == '/' || c == '=' || c == '>';
+    return platform::isBlank(c) || c == '/' || c == '=' || c == '>';
 }
 
 // The characters XML allows in a document.
@@ -180,7 +176,7 @@ bool XmiTagReader::readTag(XmiTag& tag)
         const char c = m_text[i];
         if (c == '>')
             break;
-        if (isBlank(c)) {
+        if (platform::isBlank(c)) {
             ++i;
             continue;
         }
