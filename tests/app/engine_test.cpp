@@ -94,6 +94,15 @@ void pointAt(QWidget* view, const QPoint& point)
     QTest::mouseMove(view, point);
 }
 
+// Waits until the scene stands still: the warm-up over, no flight, no animation.
+void waitUntilStill(COpenGLEngine* view)
+{
+    const talmo::SceneEngine& scene = view->scene();
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.warmingUp() && !view->scene().space().camera().flying &&
+                                 view->scene().space().manipulator().empty(),
+                             10000);
+}
+
 // A double click as the window system delivers it: press, release, press, double click, release.
 void doubleClick(QWidget* view, Qt::MouseButton button, const QPoint& point)
 {
@@ -142,7 +151,7 @@ private slots:
         view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
         QVERIFY(!view->scene().space().entries().empty());
         QVERIFY(view->frameLoopRunning());
-        QTest::qWait(1500);
+        waitUntilStill(view);
         const QImage image = view->grabFramebuffer();
         int other = 0;
         for (int y = 0; y < image.height(); y += 5)
@@ -289,7 +298,7 @@ private slots:
     void keysMoveTheCameraAndAreLogged()
     {
         COpenGLEngine* view = m_frame->view();
-        QTest::qWait(1200); // past the warm-up
+        waitUntilStill(view);
         view->setFocus();
         const talmo::Vector3 before = view->scene().space().camera().position;
         QTest::keyClick(view, Qt::Key_Up);
@@ -302,7 +311,7 @@ private slots:
         COpenGLEngine* view = m_frame->view();
         talmo::Space& space = view->scene().space();
         talmo::UOClass* cls = addClassAtTheOrigin(space, "Asiakas");
-        QTest::qWait(1200);
+        waitUntilStill(view);
 
         // The class's name box stands just above its position, at the centre of the view.
         const QPoint box = projected(view, {0, 2.25f, 10});
@@ -360,7 +369,7 @@ private slots:
         auto* diagram = space.findObject("Luokat", talmo::ObjectType::ClassDiagram);
         QVERIFY(diagram);
         talmo::ObjectInstance* shown = diagram->instanceAt(0);
-        QTest::qWait(1200);
+        waitUntilStill(view);
         // The maximise box: 19 right of the middle, 2 above the plane's top edge.
         const QPoint box = projected(view, {19, 27, 0});
         pointAt(view, box);
@@ -407,7 +416,7 @@ private slots:
     {
         COpenGLEngine* view = m_frame->view();
         view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
-        QTest::qWait(3000); // the warm-up and the opening animations
+        waitUntilStill(view);
         const QImage window = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 
         const QString picture = QString::fromStdString(m_logDir->path().string()) + QStringLiteral("/rows.png");
@@ -437,7 +446,7 @@ private slots:
     {
         COpenGLEngine* view = m_frame->view();
         view->openFile(QStringLiteral(TALMO_TEST_DATA "/diagram_rows.mdl"));
-        QTest::qWait(1500);
+        waitUntilStill(view);
         talmo::SceneEngine& scene = view->scene();
         const auto compare = [&](const QStringList& option) {
             QTRY_VERIFY_WITH_TIMEOUT(!scene.space().camera().flying && scene.space().manipulator().empty(), 5000);
@@ -531,7 +540,7 @@ private slots:
             cls->instanceAt(0)->scale = 2;
             classes.push_back(cls);
         }
-        QTest::qWait(1200);
+        waitUntilStill(view);
         for (std::size_t i = 0; i < classes.size(); ++i) {
             // The name box stands 1.125 times the scale above the class's place.
             pointAt(view, projected(view, places[i] + talmo::Vector3(0, 2.25f, 0)));
@@ -543,7 +552,7 @@ private slots:
     {
         COpenGLEngine* view = m_frame->view();
         talmo::UOClass* cls = addClassAtTheOrigin(view->scene().space(), "Asiakas");
-        QTest::qWait(1200);
+        waitUntilStill(view);
         const QPoint box = projected(view, {0, 2.25f, 10});
         pointAt(view, box);
         QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
@@ -566,7 +575,7 @@ private slots:
     {
         COpenGLEngine* view = m_frame->view();
         addClassAtTheOrigin(view->scene().space(), "Asiakas");
-        QTest::qWait(1500);
+        waitUntilStill(view);
         const QImage before = view->grabFramebuffer();
         QImage during;
         QTimer::singleShot(300, [&] {
@@ -586,7 +595,7 @@ private slots:
     void ctrlAndAltKeysAreShortcutsNotFlight()
     {
         COpenGLEngine* view = m_frame->view();
-        QTest::qWait(1200); // past the warm-up
+        waitUntilStill(view);
         view->setFocus();
         const talmo::Vector3 before = view->scene().space().camera().position;
         const qsizetype entries = logEntries(view->scene()).size();
@@ -619,7 +628,7 @@ private slots:
     void aModelOpenedRestartsTheWarmUp()
     {
         COpenGLEngine* view = m_frame->view();
-        QTest::qWait(1200);
+        waitUntilStill(view);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Up);
         const talmo::Vector3 moved = view->scene().space().camera().position;
@@ -679,7 +688,7 @@ private slots:
 
         // In the view: the class under the pointer.
         talmo::UOClass* cls = addClassAtTheOrigin(view->scene().space(), "Asiakas");
-        QTest::qWait(1200);
+        waitUntilStill(view);
         const QPoint box = projected(view, {0, 2.25f, 10});
         pointAt(view, box);
         QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);

@@ -10,6 +10,7 @@
 #include "support/graphicsfixture.h"
 #include "support/osmesacontext.h"
 #include "support/recordingmessagebox.h"
+#include "support/oddtexts.h"
 
 namespace talmo {
 namespace {
@@ -74,7 +75,13 @@ protected:
     void SetUp() override
     {
         GraphicsFixture::SetUp();
+        // Each test starts from the same state, whatever the one before left: an orthographic
+        // frame (drawn whole), no fog, no lights, no culling.
         gl->useObjectSpace(extent);
+        graphics->beginFrame();
+        glDisable(GL_FOG);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         graphics->setColor(0, 0, 1);
@@ -277,8 +284,6 @@ TEST_F(GraphicsTest, TextsAreDrawnByTheirHeightOnScreen)
         EXPECT_EQ(polygons(0.5f), whole);
         graphics->fullDetail = false;
     }
-    gl->useObjectSpace(extent);
-    graphics->beginFrame(); // an orthographic frame: the tests after this one draw whole
 }
 
 // A text drawn from a list of its own shows the pixels its glyphs' lists show one after the
@@ -292,7 +297,6 @@ TEST_F(GraphicsTest, TextListsDrawWhatTheGlyphListsDraw)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_LIGHT0);
-        glDisable(GL_FOG); // the sky's, from an earlier test
         glLoadIdentity();
         glTranslatef(-0.25f * canvas / pixels, 0, -unitAtOnePixel / pixels);
         glRotatef(35, 0, 1, 0);
@@ -329,9 +333,6 @@ TEST_F(GraphicsTest, TextListsDrawWhatTheGlyphListsDraw)
     graphics->textLists = true;
     EXPECT_TRUE(picture("Returned late", 40.0f) == glyphByGlyph);
     graphics->maxTextListCorners = room;
-    glDisable(GL_LIGHT0);
-    gl->useObjectSpace(extent);
-    graphics->beginFrame();
 }
 
 TEST_F(GraphicsTest, ButtonsLeaveTheirColourAndPanelsRestoreIt)
@@ -526,11 +527,7 @@ TEST_F(GraphicsTest, RightToLeftNamesReadFromTheRightInJoinedForms)
 
 TEST_F(GraphicsTest, OddShapedTextsDrawWithoutHarm)
 {
-    const std::string cases[] = {
-        "\u202E", "\u202Eabc", "\u202B(\u200F", "\u0651", "\xD8\xA8\xD8", std::string("\xD8\xA8\0\xD8\xB1", 5),
-        "ب\x01ر", "ب\U0010FFFDر", "\u2067ب\u2069x", "ب\u200Dـ\u200C",
-    };
-    for (const std::string& text : cases) {
+    for (const std::string& text : test::oddShapedTexts()) {
         SCOPED_TRACE(text);
         graphics->drawString(text);
         const float width = graphics->textWidth(text);

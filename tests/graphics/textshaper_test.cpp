@@ -7,6 +7,7 @@
 
 #include "graphics/graphics.h"
 #include "platform/utf8.h"
+#include "support/oddtexts.h"
 
 namespace talmo {
 namespace {
@@ -147,11 +148,7 @@ TEST_F(TextShaperTest, ArabicLettersTakeTheirJoinedForms)
 
 TEST_F(TextShaperTest, OddTextsLayOutWithoutHarm)
 {
-    const std::string cases[] = {
-        "", "\u202E", "\u202Eabc", "\u202B(\u200F", "\u0651", "\u0651\u0651\u0651", "\xD8", "\xD8\xA8\xD8",
-        std::string("\xD8\xA8\0\xD8\xB1", 5), "ب\x01ر", "ب\U0010FFFDر", "\u2067ب\u2069x", "ب\u200Dـ\u200C",
-    };
-    for (const std::string& text : cases) {
+    for (const std::string& text : test::oddShapedTexts()) {
         SCOPED_TRACE(text);
         for (const PlacedGlyph& glyph : shaper->layOut(text)) {
             EXPECT_TRUE(glyph.character != 0 || glyph.glyph.valid());

@@ -213,7 +213,16 @@ TEST(SnapshotShow, ANamedDiagramOrAnUnknownName)
     const Picture before = decode(home), after = decode(shown);
     EXPECT_EQ(after.width, 160);
     EXPECT_EQ(after.height, 120);
-    EXPECT_NE(before.rgb, after.rgb);
+    // Another view altogether: a fifth of the pixels or more differ by more than rounding.
+    ASSERT_EQ(before.rgb.size(), after.rgb.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 2 < before.rgb.size(); i += 3) {
+        int difference = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            difference += std::abs(int{before.rgb[i + c]} - int{after.rgb[i + c]});
+        differing += difference > 24;
+    }
+    EXPECT_GT(differing * 5, before.rgb.size() / 3);
 
     const ProgramRun unknown = snapshot(dir, {"--snapshot", dir.file("none.png"), TALMO_EXAMPLES "/library.mdl", "--show",
                                        "Nobody"});

@@ -46,8 +46,10 @@ protected:
         object.draw();
     }
 
-    // The middle pixel of a picture of what draw draws, unlit, on black.
-    static std::array<std::uint8_t, 4> middleAfter(const std::function<void()>& draw)
+    using Rgba = std::array<std::uint8_t, 4>;
+    // Whether a picture of what draw draws, unlit, on black, has a pixel of the colour near
+    // its middle (within a pixel each way: a line one pixel wide may fall beside the centre).
+    static bool middleShows(const std::function<void()>& draw, const std::function<bool(const Rgba&)>& colour)
     {
         gl->useObjectSpace(2.5f);
         glDisable(GL_DEPTH_TEST);
@@ -55,7 +57,11 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         draw();
-        return gl->pixel(50, 50);
+        for (int y = 49; y <= 51; ++y)
+            for (int x = 49; x <= 51; ++x)
+                if (colour(gl->pixel(x, y)))
+                    return true;
+        return false;
     }
 
     TestObject first{ObjectType::ClassDiagram}, second{ObjectType::ClassDiagram};
@@ -118,8 +124,8 @@ TEST_F(DrawPrologue, MemberLinksAreDrawnFromTheChildLinks)
     ObjectInstance* shown = member.createInstance({1.5f, 0, 0}, {}, 0, 1, d1);
 
     auto middleIsLinkGrey = [&] {
-        const auto pixel = middleAfter([&] { drawAt(a, a1); });
-        return pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
+        return middleShows([&] { drawAt(a, a1); },
+                           [](const Rgba& pixel) { return pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230; });
     };
     b1->position = {-1, 5, 0}; // A's relation to B runs away from the middle
     EXPECT_TRUE(middleIsLinkGrey());
@@ -172,11 +178,12 @@ TEST_F(DrawPrologue, LinesRunBetweenInstancesFromTheNearestVisibleOne)
     c.addLines(left);
 
     auto middleIsYellow = [&] {
-        const auto pixel = middleAfter([&] {
-            c.updateInstance(right); // a new frame: lines not drawn yet
-            c.draw();
-        });
-        return pixel[0] > 200 && pixel[1] > 200 && pixel[2] < 50;
+        return middleShows(
+            [&] {
+                c.updateInstance(right); // a new frame: lines not drawn yet
+                c.draw();
+            },
+            [](const Rgba& pixel) { return pixel[0] > 200 && pixel[1] > 200 && pixel[2] < 50; });
     };
     EXPECT_TRUE(middleIsYellow());
     // Drawn once per frame.
