@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/modelloader.h"
-#include "graphics/space.h"
 #include "platform/filecontents.h"
 #include "platform/logdirectory.h"
 #include "reader/petalscanner.h"
@@ -20,6 +19,7 @@
 #include "reader/stringlist.h"
 #include "reader/xmi/xmiencoding.h"
 #include "reader/xmi/xmitagreader.h"
+#include "space/space.h"
 #include "syntheticmodel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "support/osmesacontext.h"
 #include "support/testobjects.h"
 #include "uml/umlcodes.h"

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "engine/modelloader.h"
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "platform/messagebox.h"
 #include "reader/stringlist.h"
+#include "space/space.h"
 
 namespace talmo::fuzz {
 

@@ -13,16 +13,16 @@
 #include <string>
 
 #include "engine/modelloader.h"
-#include "reader/headlessprogressview.h"
 #include "engine/modelreport.h"
-#include "graphics/space.h"
 #include "iteapp/commandline.h"
-#include "reader/stringlist.h"
 #include "mainframe.h"
 #include "openglengine.h"
 #include "platform/logdirectory.h"
 #include "qtmessagebox.h"
+#include "reader/headlessprogressview.h"
+#include "reader/stringlist.h"
 #include "signalquit.h"
+#include "space/space.h"
 
 namespace {
 

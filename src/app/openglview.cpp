@@ -82,7 +82,7 @@ void COpenGLView::initializeGL()
     }
     InitScene();
     if (!m_initialised)
-        StartFrameLoop(25);
+        StartFrameLoop(frameIntervalMs);
     m_initialised = true;
 }
 
@@ -175,7 +175,7 @@ void COpenGLView::OnFileOpen()
     const QString path = QFileDialog::getOpenFileName(this, tr("Open"), folder, filters, &selected);
     if (!path.isEmpty())
         openFile(path);
-    StartFrameLoop(interval ? interval : 25);
+    StartFrameLoop(interval ? interval : frameIntervalMs);
 }
 
 void COpenGLView::OnAppAbout()
@@ -192,7 +192,7 @@ void COpenGLView::runPaused(const std::function<void()>& dialog)
     const int interval = m_interval;
     StopFrameLoop();
     dialog();
-    StartFrameLoop(interval ? interval : 25);
+    StartFrameLoop(interval ? interval : frameIntervalMs);
 }
 
 void COpenGLView::openFile(const QString& path)

@@ -49,6 +49,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+    // The frame loop's interval: 40 frames a second.
+    static constexpr int frameIntervalMs = 25;
     void StartFrameLoop(int intervalMs);
     void StopFrameLoop();
     // Releases the scene once; the subclass's destructor calls it while it still exists.

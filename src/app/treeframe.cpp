@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "uml/iuobject.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"

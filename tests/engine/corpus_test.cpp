@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/modelloader.h"
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
+#include "space/space.h"
 #include "support/tempdir.h"
 #include "uml/diagramfit.h"
 #include "uml/iuobject.h"

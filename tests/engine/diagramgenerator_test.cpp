@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/modelloader.h"
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/stringlist.h"
+#include "space/space.h"
 #include "support/expectnear.h"
 #include "support/tempdir.h"
 #include "uml/iuodiagram.h"

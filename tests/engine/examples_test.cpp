@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/modelloader.h"
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/stringlist.h"
+#include "space/space.h"
 #include "support/tempdir.h"
 #include "uml/iuobject.h"
 #include "uml/iurelation.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "platform/utf8.h"
 #include "reader/stringlist.h"
+#include "space/space.h"
 #include "support/tempdir.h"
 #include "uml/iuobject.h"
 #include "uml/umlcodes.h"

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "engine/modelreport.h"
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/headlessprogressview.h"
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
 #include "reader/xmi/xmireader.h"
+#include "space/space.h"
 #include "support/expectnear.h"
 #include "support/tempdir.h"
 #include "uml/iuodiagram.h"
-#include "uml/uodsequence.h"
 #include "uml/umlcodes.h"
+#include "uml/uodsequence.h"
 #include "uml/urassociation.h"
 
 namespace talmo {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/stringlist.h"
+#include "space/space.h"
 #include "support/tempdir.h"
 
 namespace talmo {

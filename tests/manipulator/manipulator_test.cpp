@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/qtree.h"
+#include "space/qtree.h"
 #include "support/testobjects.h"
 #include "uml/umlcodes.h"
 

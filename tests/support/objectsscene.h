@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/space.h"
+#include "space/space.h"
 
 namespace talmo::test {
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "graphics/scenegl.h"
-#include "graphics/space.h"
+#include "space/space.h"
 #include "support/expectnear.h"
 #include "support/graphicsfixture.h"
 #include "support/recordinglog.h"
+#include "uml/umlcodes.h"
 #include "uml/uoclass.h"
 #include "uml/uodclass.h"
 #include "uml/uodusecase.h"
 #include "uml/uousecase.h"
-#include "uml/umlcodes.h"
 
 namespace talmo {
 namespace {

@@ -3,16 +3,16 @@
 // animations are real.
 #include <gtest/gtest.h>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "support/expectnear.h"
 #include "support/recordinglog.h"
+#include "uml/umlcodes.h"
 #include "uml/uoactor.h"
 #include "uml/uoclass.h"
 #include "uml/uodclass.h"
 #include "uml/uodusecase.h"
 #include "uml/uomember.h"
 #include "uml/uousecase.h"
-#include "uml/umlcodes.h"
 
 namespace talmo {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "actionlog/actionlog.h"
-#include "graphics/qtree.h"
-#include "graphics/space.h"
+#include "space/qtree.h"
+#include "space/space.h"
 #include "support/expectnear.h"
 #include "support/fakeclock.h"
 #include "support/tempdir.h"

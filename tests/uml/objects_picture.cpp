@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "support/objectsscene.h"
 #include "support/osmesacontext.h"
 

@@ -3,7 +3,7 @@
 // diagram (where the members unfold).
 #include <gtest/gtest.h>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "support/objectsscene.h"
 #include "support/osmesacontext.h"
 

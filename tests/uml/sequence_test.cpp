@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "graphics/qtree.h"
+#include "space/qtree.h"
 #include "support/graphicsfixture.h"
 #include "support/osmesacontext.h"
 #include "uml/umlcodes.h"

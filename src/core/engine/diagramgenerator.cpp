@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/space.h"
 #include "reader/stringlist.h"
+#include "reader/xmi/xmigeometry.h"
+#include "space/layout.h"
+#include "space/space.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
 #include "uml/uodclass.h"
@@ -16,14 +18,6 @@
 namespace talmo {
 
 namespace {
-
-// As the XMI mapping places a diagram element by its geometry: the geometry's origin lands at
-// (-15, 15) on the plane, 0.02 units per geometry unit. 2000 geometry units reach the plane's
-// right and bottom edges from there.
-constexpr float geometryScale = 0.02f;
-constexpr float originX = -15.0f;
-constexpr float originY = 15.0f;
-constexpr float canvasSize = 2000.0f;
 
 bool isClassifier(int type)
 {
@@ -76,10 +70,10 @@ bool DiagramGenerator::needed(const Space& space)
 Vector3 DiagramGenerator::gridOffset(std::size_t i, std::size_t n)
 {
     const std::size_t columns = squareColumns(n);
-    const float cell = canvasSize / static_cast<float>(columns);
+    const float cell = xmigeometry::canvasSize / static_cast<float>(columns);
     const float x = static_cast<float>(i % columns) * cell;
     const float y = static_cast<float>(i / columns) * cell;
-    return {x * geometryScale + originX, originY - y * geometryScale, 0.0f};
+    return xmigeometry::onPlane(x, y);
 }
 
 std::size_t DiagramGenerator::generate(const PackageOf& packageOf, const std::string& modelName)
@@ -114,7 +108,7 @@ std::size_t DiagramGenerator::generate(const PackageOf& packageOf, const std::st
         m_space.add(std::move(made));
         for (std::size_t i = 0; i < group.elements.size(); ++i)
             m_space.attach(group.elements[i], diagram, gridOffset(i, group.elements.size()), {});
-        m_space.placeTopLevel(diagram, {}, {IUODiagram::tilt, 0.0f, 0.0f});
+        m_space.placeTopLevel(diagram, {}, {layout::diagramTilt, 0.0f, 0.0f});
     }
     if (!groups.empty())
         m_space.arrangeDiagrams();

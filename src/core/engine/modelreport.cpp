@@ -10,12 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "uml/iuodiagram.h"
 #include "uml/iurelation.h"
 #include "uml/umlcodes.h"
-#include "uml/urassociation.h"
 #include "uml/uodsequence.h"
+#include "uml/urassociation.h"
 
 namespace talmo {
 

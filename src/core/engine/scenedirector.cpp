@@ -101,9 +101,7 @@ bool SceneDirector::show(ObjectInstance* instance)
     // view with the element it hangs from above it.
     if (auto* diagram = dynamic_cast<IUODiagram*>(instance->owner)) {
         instance->closeHover = instance->minimiseHover = instance->maximiseHover = false;
-        const float s = instance->scale;
-        diagram->pickPoint = instance->position + Vector3(0, IUODiagram::halfSize * s, 0).rotatedBy(instance->rotation) +
-                             Vector3(0, 2 * s, 0);
+        diagram->pickPoint = instance->position + IUODiagram::titleBarCentre(instance->scale, instance->rotation);
     }
     m_scene.OpenObjectMenu(instance, false);
     m_scene.OnShow();

@@ -9,8 +9,8 @@
 #include "actionlog/actionlog.h"
 #include "engine/hovertip.h"
 #include "graphics/scenegl.h"
-#include "graphics/space.h"
 #include "reader/stringlist.h"
+#include "space/space.h"
 #include "uml/umlcodes.h"
 
 typedef struct _FcConfig FcConfig;

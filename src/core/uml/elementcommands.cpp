@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "uml/iuobject.h"
 #include "uml/umlcodes.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/spaceindex.h"
+#include "space/spaceindex.h"
 
 namespace talmo {
 

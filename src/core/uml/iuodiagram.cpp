@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "graphics/space.h"
 #include "graphics/textshaper.h"
+#include "space/space.h"
 #include "uml/elementcommands.h"
 #include "uml/umlcodes.h"
 #include "uml/uousecase.h"
@@ -210,7 +210,7 @@ bool IUODiagram::pick(const Vector3& ray)
     Vector3 r = rayToWorld(ray);
 
     // The title bar faces +z whatever the plane's tilt.
-    const Vector3 barCentre = Vector3(0, halfSize * s, 0).rotatedBy(rotation) + Vector3(0, 2 * s, 0);
+    const Vector3 barCentre = titleBarCentre(s, rotation);
     if (r.z != 0.0f) {
         const Vector3 q = d - barCentre;
         const float k = -q.z / r.z;
@@ -247,7 +247,7 @@ PickSphere IUODiagram::pickSphere(const ObjectInstance& instance) const
     if (!m_camera)
         return {};
     const float s = instance.scale;
-    const Vector3 barCentre = Vector3(0, halfSize * s, 0).rotatedBy(instance.rotation) + Vector3(0, 2 * s, 0);
+    const Vector3 barCentre = titleBarCentre(s, instance.rotation);
     const float bar = std::sqrt(halfSize * halfSize + 4.0f) * s;
     const float plane = std::sqrt(2.0f) * halfSize * s;
     return {instance.position, std::max(plane, barCentre.length() + bar)};

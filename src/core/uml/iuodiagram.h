@@ -15,6 +15,12 @@ public:
     // The plane's half-size and the tilt of an opened sub-diagram.
     static constexpr float halfSize = 25.0f;
     static constexpr float tilt = -55.0f;
+    // The middle of the title bar from the diagram's position: it stands upright, 4 high, on
+    // the plane's top edge.
+    static Vector3 titleBarCentre(float scale, const Vector3& rotation)
+    {
+        return Vector3(0, halfSize * scale, 0).rotatedBy(rotation) + Vector3(0, 2 * scale, 0);
+    }
 
     IUODiagram();
 

@@ -9,7 +9,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/scenegl.h"
-#include "graphics/space.h"
+#include "space/space.h"
 #include "uml/diagramfit.h"
 #include "uml/elementcommands.h"
 #include "uml/umlcodes.h"

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "graphics/graphics.h"
-#include "graphics/space.h"
+#include "space/space.h"
 #include "uml/elementcommands.h"
 #include "uml/umlcodes.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphics/graphics.h"
-#include "graphics/space.h"
+#include "space/space.h"
 #include "uml/elementcommands.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"

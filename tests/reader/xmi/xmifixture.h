@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/space.h"
 #include "platform/logdirectory.h"
 #include "reader/headlessprogressview.h"
 #include "reader/stringlist.h"
 #include "reader/xmi/xmireader.h"
+#include "space/space.h"
 #include "support/tempdir.h"
 #include "uml/iuobject.h"
 #include "uml/iurelation.h"

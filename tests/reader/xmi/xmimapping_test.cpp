@@ -420,6 +420,30 @@ std::vector<std::string> messagesOf(const UODSequence& diagram)
     return out;
 }
 
+// Exporters nest the parts of an association or an interaction differently: an end's
+// multiplicity and an interaction's messages belong to the nearest enclosing association or
+// collaboration, whatever lies between.
+TEST_F(XmiMappingTest, NestingIsFoundByTheEnclosingElementNotByDepth)
+{
+    loadModel(association(R"(
+        <UML:AssociationEnd xmi.id="e1" type="A"><UML:AssociationEnd.multiplicity><UML:Multiplicity>
+          <UML:MultiplicityRange lower="1" upper="-1"/>
+        </UML:Multiplicity></UML:AssociationEnd.multiplicity></UML:AssociationEnd>
+        <UML:AssociationEnd xmi.id="e2" name="target" type="B"/>)"));
+    const auto associations = relationsOf("A", ObjectType::Association);
+    ASSERT_EQ(associations.size(), 1u);
+    EXPECT_EQ(text(static_cast<URAssociation*>(associations[0])->fromRole()), "1..*");
+
+    space.clear();
+    std::string unwrapped = collaboration(message("call", "rA", "rB"));
+    for (const std::string wrapper : {"<UML:Interaction.message>", "</UML:Interaction.message>"})
+        unwrapped.erase(unwrapped.find(wrapper), wrapper.size());
+    loadModel(unwrapped);
+    auto* diagram = dynamic_cast<UODSequence*>(byKey("s1"));
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(messagesOf(*diagram), (std::vector<std::string>{"call/-"}));
+}
+
 TEST_F(XmiMappingTest, RepliesAreTheNextMessageBack)
 {
     struct Case {

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
 
-#include "graphics/sequencediagramrow.h"
-#include "graphics/space.h"
+#include "platform/asciitext.h"
 #include "reader/iprogressview.h"
 #include "reader/stringlist.h"
+#include "reader/xmi/xmigeometry.h"
+#include "space/layout.h"
+#include "space/sequencediagramrow.h"
+#include "space/space.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
 #include "uml/uoactor.h"
@@ -23,7 +25,6 @@
 #include "uml/uousecase.h"
 #include "uml/urassociation.h"
 #include "uml/urgeneralization.h"
-#include "platform/asciitext.h"
 
 namespace talmo {
 
@@ -58,34 +59,11 @@ struct XmiMapping::Reference {
 
 namespace {
 
-constexpr std::size_t none = static_cast<std::size_t>(-1);
-constexpr float diagramTilt = IUODiagram::tilt;
+using layout::diagramTilt;
 
 bool is(std::string_view name, std::string_view expected)
 {
     return platform::equalsIgnoringCase(name, expected);
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && platform::isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && platform::isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// A whole piece of text read as a finite number.
-std::optional<float> number(std::string_view text)
-{
-    text = trimmed(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 // Calls take for each id of a blank-separated id list. Empty pieces (from a trailing or
@@ -123,6 +101,17 @@ const XmiElement* ancestor(std::span<const XmiElement> open, std::size_t generat
     return generations <= open.size() ? &open[open.size() - generations] : nullptr;
 }
 
+// The innermost open element that holds a record of the kind: an element belongs to the
+// nearest enclosing association or collaboration, however deep an exporter nests it.
+template <typename Record>
+Record* enclosing(std::span<const XmiElement> open, Record* XmiElement::*record)
+{
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (Record* found = (*it).*record)
+            return found;
+    return nullptr;
+}
+
 IUObject* ancestorObject(std::span<const XmiElement> open, std::size_t generations)
 {
     const XmiElement* element = ancestor(open, generations);
@@ -145,15 +134,6 @@ std::vector<std::string>* relationEnd(XmiRelation& relation, std::string_view na
         return is(name, "extension") ? &relation.from : is(name, "base") ? &relation.to : nullptr;
     }
     return nullptr;
-}
-
-std::string direction(std::string_view sender, std::string_view receiver)
-{
-    std::string key;
-    key.reserve(sender.size() + 1 + receiver.size());
-    key.append(sender).push_back('\0');
-    key.append(receiver);
-    return key;
 }
 
 } // namespace
@@ -243,7 +223,7 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
         mapAssociation(tag, element);
         return;
     case Rule::AssociationEnd:
-        mapAssociationEnd(tag, open);
+        mapAssociationEnd(tag, open, element);
         return;
     case Rule::MultiplicityRange:
         mapMultiplicity(tag, open);
@@ -409,11 +389,11 @@ void XmiMapping::mapAssociation(const XmiTag& tag, XmiElement& element)
     element.association = &association;
 }
 
-void XmiMapping::mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open)
+void XmiMapping::mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)
 {
     const Reference reference = readReference(tag);
-    const XmiElement* grandparent = ancestor(open, 2);
-    XmiAssociation* association = grandparent ? grandparent->association : nullptr;
+    XmiAssociation* association = enclosing(open, &XmiElement::association);
+    element.endOf = association;
     // An end that names no classifier (a reference to an end defined elsewhere) has nothing
     // to connect. Ends without an id of their own are common and count.
     if (!association || reference.ref.empty())
@@ -435,11 +415,15 @@ void XmiMapping::mapMultiplicity(const XmiTag& tag, std::span<const XmiElement> 
                 text.append("..").append(attribute.value);
         }
     }
-    const XmiElement* owner = ancestor(open, 6);
-    if (!owner || !owner->association)
-        return;
-    XmiAssociation& association = *owner->association;
-    (association.end1.label.empty() ? association.end1.label : association.end2.label) = text;
+    // An end's multiplicity labels its association; an attribute's labels nothing.
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (it->object)
+            return;
+        if (XmiAssociation* association = it->endOf) {
+            (association->end1.label.empty() ? association->end1.label : association->end2.label) = text;
+            return;
+        }
+    }
 }
 
 void XmiMapping::mapCollaboration(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)
@@ -461,10 +445,10 @@ void XmiMapping::mapCollaboration(const XmiTag& tag, std::span<const XmiElement>
 void XmiMapping::mapInteraction(const XmiTag& tag, std::span<const XmiElement> open)
 {
     const Reference reference = readReference(tag);
-    const XmiElement* grandparent = ancestor(open, 2);
-    if (!grandparent || !grandparent->collaboration)
+    XmiCollaboration* held = enclosing(open, &XmiElement::collaboration);
+    if (!held)
         return;
-    XmiCollaboration& collaboration = *grandparent->collaboration;
+    XmiCollaboration& collaboration = *held;
     collaboration.interactionIds.emplace_back(reference.id);
     if (reference.id.empty())
         return; // an empty id names nothing: it must not match a diagram whose owner is empty
@@ -488,9 +472,8 @@ void XmiMapping::mapMessage(const XmiTag& tag, std::span<const XmiElement> open)
             message.receiver = attribute.value;
         }
     }
-    const XmiElement* owner = ancestor(open, 4);
-    if (owner && owner->collaboration)
-        owner->collaboration->messages.push_back(std::move(message));
+    if (XmiCollaboration* collaboration = enclosing(open, &XmiElement::collaboration))
+        collaboration->messages.push_back(std::move(message));
 }
 
 void XmiMapping::mapRelation(Rule rule, const XmiTag& tag, XmiElement& element)
@@ -533,62 +516,6 @@ void XmiMapping::mapRelationEnd(const XmiTag& tag, const XmiElement& parent, Xmi
         element.relationEnd = relationEnd(*parent.relation, tag.name.substr(dot + 1));
 }
 
-bool XmiMapping::geometryCorner(std::string_view geometry, float& x, float& y, float& width, float& height)
-{
-    float centreX = 0.0f, centreY = 0.0f;
-    if (geometry.find('=') != std::string_view::npos) {
-        // Left=..;Top=..;Right=..;Bottom=..; with the first of each side counting.
-        std::optional<float> left, top, right, bottom;
-        std::size_t i = 0;
-        while (i <= geometry.size()) {
-            std::size_t end = geometry.find(';', i);
-            if (end == std::string_view::npos)
-                end = geometry.size();
-            const std::string_view piece = geometry.substr(i, end - i);
-            i = end + 1;
-            const std::size_t equals = piece.find('=');
-            if (equals == std::string_view::npos)
-                continue;
-            const std::string_view key = trimmed(piece.substr(0, equals));
-            const std::string_view value = piece.substr(equals + 1);
-            for (auto [side, name] : {std::pair{&left, "Left"}, std::pair{&top, "Top"}, std::pair{&right, "Right"},
-                                      std::pair{&bottom, "Bottom"}}) {
-                if (is(key, name) && !*side)
-                    *side = number(value);
-            }
-        }
-        if (!left || !top || !right || !bottom)
-            return false;
-        centreX = (*left + *right) / 2.0f;
-        centreY = (*top + *bottom) / 2.0f;
-        width = *right - *left;
-        height = *bottom - *top;
-    } else {
-        float values[4];
-        std::size_t i = 0;
-        for (float& value : values) {
-            if (i > geometry.size())
-                return false;
-            std::size_t end = geometry.find(',', i);
-            if (end == std::string_view::npos)
-                end = geometry.size();
-            const std::optional<float> read = number(geometry.substr(i, end - i));
-            if (!read)
-                return false;
-            value = *read;
-            i = end + 1;
-        }
-        centreX = values[0];
-        centreY = values[1];
-        width = values[2];
-        height = values[3];
-    }
-    x = centreX - width * 0.5f;
-    y = centreY - height * 0.5f;
-    // Numbers past a float's range (or "nan") place nothing: the element takes the corner.
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height);
-}
-
 void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open)
 {
     std::string_view subject;
@@ -600,7 +527,7 @@ void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement
             subject = attribute.value;
         } else if (is(attribute.name, "geometry")) {
             // Without a readable geometry the element stands at the diagram's top-left corner.
-            if (!geometryCorner(attribute.value, x, y, width, height))
+            if (!xmigeometry::corner(attribute.value, x, y, width, height))
                 x = y = width = height = 0.0f;
         }
     }
@@ -611,17 +538,19 @@ void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement
     if (!shown || !diagram || shown == diagram)
         return;
     if (diagram->type() == ObjectType::SequenceDiagram) {
-        m_space.attach(shown, diagram, {x * 0.02f - 15.0f, 15.0f, 0.0f}, {});
+        // A lifeline's head stands in the row of heads, at the element's x.
+        m_space.attach(shown, diagram, {xmigeometry::onPlane(x, 0.0f).x, xmigeometry::originY, 0.0f}, {});
         if (auto* sequence = dynamic_cast<UODSequence*>(diagram))
             sequence->setLastLifelineName(intern(roleName(shown->key())));
     } else {
-        const Vector3 corner(x * 0.02f - 15.0f, 15.0f - y * 0.02f, 0.0f);
+        const Vector3 corner = xmigeometry::onPlane(x, y);
         m_space.attach(shown, diagram, corner, {});
         // The element's box in the file, for the diagram's fit; the corner is its top left.
         const ChildLink* link = diagram->findChildLink(shown);
         if (link && width > 0.0f && height > 0.0f)
             m_space.diagramFit().noteFileBox(diagram, shown, link->appearance,
-                                             {corner.x, corner.y - height * 0.02f, corner.x + width * 0.02f, corner.y});
+                                             {corner.x, corner.y - height * xmigeometry::scale,
+                                              corner.x + width * xmigeometry::scale, corner.y});
     }
 }
 
@@ -639,163 +568,6 @@ void XmiMapping::finish()
     buildSequenceDiagrams();
     placeUnshownSequenceDiagrams(holders);
 }
-
-void XmiMapping::placeUnshownSequenceDiagrams(const Holders& holders)
-{
-    // Once everything is attached: what no shown element holds has no instance by now.
-    SequenceDiagramRow row(m_space);
-    for (IUObject* object : m_created) {
-        if (object->type() != ObjectType::SequenceDiagram)
-            continue;
-        // Else the package or element the diagram names as its owner.
-        const auto holder = holders.find(object);
-        const IUObject* owner = object->ownerId() ? objectByKey(object->ownerId()) : nullptr;
-        row.placeIfUnshown(object, holder != holders.end() ? holder->second : owner ? owner->name() : nullptr);
-    }
-    row.nameSharedTitles();
-}
-
-void XmiMapping::connectAssociations()
-{
-    status("ASSOCIATIONS");
-    for (const XmiAssociation& association : m_associations) {
-        IUObject* from = objectByKey(association.end1.participant);
-        IUObject* to = objectByKey(association.end2.participant);
-        if (!from || !to)
-            continue;
-        auto relation = std::make_unique<URAssociation>();
-        relation->setType(ObjectType::Association); // the relation class leaves it to its creator
-        relation->setFrom(from);
-        relation->setTo(to);
-        if (from->type() == ObjectType::Class && to->type() == ObjectType::Class)
-            relation->setRoles(internOrNull(association.end1.label), internOrNull(association.end2.label));
-        relation->setName(internOrNull(association.name));
-        status("ASSOCIATIONS - " + association.name);
-        if (relation->connect())
-            relation.release(); // its two ends own it now
-    }
-    m_associations.clear();
-}
-
-void XmiMapping::connectGeneralizations()
-{
-    status("GENERALIZATIONS");
-    // Newest first, as the space lists its objects.
-    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it) {
-        IUObject* subclass = *it;
-        for (const std::string& id : subclass->generalizationIds()) {
-            IUML* found = m_space.findByAlias(id.c_str());
-            IUObject* superclass = found ? found->asObject() : nullptr;
-            if (superclass)
-                connectGeneralization(subclass, superclass);
-        }
-    }
-}
-
-void XmiMapping::connectGeneralization(IUObject* subclass, IUObject* superclass)
-{
-    // Exporters give a generalization both as an element and in the classifiers' id lists.
-    if (!m_generalizationPairs.emplace(subclass, superclass).second)
-        return;
-    auto relation = std::make_unique<URGeneralization>();
-    relation->setFrom(subclass);
-    relation->setTo(superclass);
-    if (relation->connect())
-        relation.release(); // its two ends own it now
-}
-
-void XmiMapping::connectRelations()
-{
-    status("RELATIONS");
-    for (const XmiRelation& relation : m_relations) {
-        if (relation.from.empty() || relation.to.empty()) {
-            ++m_unresolvedRelations;
-            continue;
-        }
-        // Every client with every supplier, but no more pairs than a fixed number per id
-        // written, so that a hostile element cannot make the load quadratic in its size.
-        std::size_t pairsLeft = 16 * (relation.from.size() + relation.to.size());
-        for (const std::string& fromId : relation.from) {
-            for (const std::string& toId : relation.to) {
-                if (pairsLeft == 0)
-                    break;
-                --pairsLeft;
-                IUObject* from = objectByKey(fromId);
-                IUObject* to = objectByKey(toId);
-                if (!from || !to) {
-                    ++m_unresolvedRelations;
-                    continue;
-                }
-                if (relation.kind == XmiRelation::Generalization) {
-                    connectGeneralization(from, to);
-                    continue;
-                }
-                auto dependency = std::make_unique<IURelation>();
-                dependency->setType(ObjectType::Dependency);
-                dependency->setName(internOrNull(relation.name));
-                dependency->setFrom(from);
-                dependency->setTo(to);
-                if (dependency->connect())
-                    dependency.release();
-            }
-        }
-    }
-    m_relations.clear();
-    m_relationIds.clear();
-}
-
-void XmiMapping::buildSequenceDiagrams()
-{
-    status("Sequence diagrams");
-    for (XmiCollaboration& collaboration : m_collaborations) {
-        if (!collaboration.diagram)
-            continue;
-        auto* sequence = dynamic_cast<UODSequence*>(collaboration.diagram);
-        const std::string diagramName = collaboration.diagram->name() ? collaboration.diagram->name() : "";
-        status("Sequence diagram - " + diagramName);
-
-        // The messages still to come in each direction, so that finding a reply does not
-        // scan the rest of the list for every message.
-        std::vector<XmiMessage>& messages = collaboration.messages;
-        Index<std::deque<std::size_t>> pending;
-        for (std::size_t i = 0; i < messages.size(); ++i)
-            pending[direction(messages[i].sender, messages[i].receiver)].push_back(i);
-        const auto firstAfter = [&](const std::string& key, std::size_t i) {
-            const auto found = pending.find(key);
-            if (found == pending.end())
-                return none;
-            std::deque<std::size_t>& queue = found->second;
-            while (!queue.empty() && (queue.front() <= i || messages[queue.front()].done))
-                queue.pop_front();
-            return queue.empty() ? none : queue.front();
-        };
-
-        for (std::size_t i = 0; i < messages.size(); ++i) {
-            XmiMessage& message = messages[i];
-            if (message.done)
-                continue;
-            status("Sequence diagram - " + diagramName + " - " + message.name);
-            message.done = true;
-            IUObject* sender = participant(message.sender);
-            IUObject* receiver = participant(message.receiver);
-            if (!sender || !receiver || sender == receiver)
-                continue;
-            // The reply is the next message back, unless another call the same way comes first.
-            const char* replyText = nullptr;
-            const std::size_t reply = firstAfter(direction(message.receiver, message.sender), i);
-            if (reply != none && reply < firstAfter(direction(message.sender, message.receiver), i)) {
-                messages[reply].done = true;
-                replyText = intern(messages[reply].name);
-            }
-            if (sequence)
-                sequence->addMessage(intern(roleName(sender->key())), sender, intern(roleName(receiver->key())),
-                                     receiver, intern(message.name), replyText, 1, false);
-        }
-    }
-    m_collaborations.clear();
-    m_collaborationsByInteraction.clear();
-}
-
 IUObject* XmiMapping::objectByKey(std::string_view key) const
 {
     if (key.empty())
@@ -809,31 +581,6 @@ IUObject* XmiMapping::participant(std::string_view id) const
     if (IUObject* object = objectByKey(id))
         return object;
     return objectByKey(roleLookup(id));
-}
-
-const XmiClassifierRole* XmiMapping::firstRole(std::string_view id) const
-{
-    if (id.empty())
-        return nullptr;
-    const auto byId = m_roleById.find(id);
-    const auto byBase = m_roleByBase.find(id);
-    const std::size_t first = std::min(byId == m_roleById.end() ? none : byId->second,
-                                       byBase == m_roleByBase.end() ? none : byBase->second);
-    return first == none ? nullptr : &m_roles[first];
-}
-
-std::string_view XmiMapping::roleLookup(std::string_view id) const
-{
-    const XmiClassifierRole* role = firstRole(id);
-    if (!role)
-        return {};
-    return role->id == id ? std::string_view(role->base) : std::string_view(role->id);
-}
-
-std::string_view XmiMapping::roleName(const char* id) const
-{
-    const XmiClassifierRole* role = firstRole(id ? std::string_view(id) : std::string_view());
-    return role ? std::string_view(role->name) : std::string_view();
 }
 
 const char* XmiMapping::intern(std::string_view text)

@@ -43,11 +43,6 @@ public:
     // that names no object, or an element without one of its ends.
     std::size_t unresolvedRelations() const { return m_unresolvedRelations; }
 
-    // The top-left corner of a diagram element from its geometry, written either as
-    // "x, y, w, h" (centre and size; further numbers are ignored) or as
-    // "Left=..;Top=..;Right=..;Bottom=..;". False, leaving x and y alone, for anything else.
-    static bool geometryCorner(std::string_view geometry, float& x, float& y, float& width, float& height);
-
     // Which package directly holds each class, use case and actor (null: the model itself,
     // or an owner that is no package), and the name of the outermost model element. Diagrams
     // made for a model that has none are drawn up from this.
@@ -67,7 +62,7 @@ private:
     Reference readReference(const XmiTag& tag);
     void mapClassifierRole(const XmiTag& tag);
     void mapAssociation(const XmiTag& tag, XmiElement& element);
-    void mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open);
+    void mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void mapMultiplicity(const XmiTag& tag, std::span<const XmiElement> open);
     void mapCollaboration(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void mapInteraction(const XmiTag& tag, std::span<const XmiElement> open);

@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "graphics/space.h"
+#include "platform/asciitext.h"
 #include "platform/filecontents.h"
 #include "reader/iprogressview.h"
 #include "reader/xmi/xmiencoding.h"
 #include "reader/xmi/xmimapping.h"
 #include "reader/xmi/xmitagreader.h"
-#include "platform/asciitext.h"
+#include "space/space.h"
 
 namespace talmo {
 

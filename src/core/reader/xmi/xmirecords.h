@@ -19,6 +19,7 @@ struct XmiRelation;
 struct XmiElement {
     IUML* object = nullptr;                     // the object made for it
     XmiAssociation* association = nullptr;     // for an association element
+    XmiAssociation* endOf = nullptr;           // for an association end element: its association
     XmiCollaboration* collaboration = nullptr; // for a collaboration element
     XmiRelation* relation = nullptr;           // for a generalization or dependency element
     // For an end element inside a relation element (UML:Dependency.client): the end's ids.

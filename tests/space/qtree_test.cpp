@@ -1,4 +1,4 @@
-#include "graphics/qtree.h"
+#include "space/qtree.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "support/testobjects.h"
 
 namespace talmo {

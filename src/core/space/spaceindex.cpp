@@ -1,4 +1,4 @@
-#include "graphics/spaceindex.h"
+#include "space/spaceindex.h"
 
 #include <algorithm>
 

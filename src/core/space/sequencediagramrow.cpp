@@ -1,17 +1,18 @@
-#include "graphics/sequencediagramrow.h"
+#include "space/sequencediagramrow.h"
 
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
-#include "graphics/space.h"
+#include "space/layout.h"
+#include "space/space.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
 
 SequenceDiagramRow::SequenceDiagramRow(Space& space)
-    : m_space(space), m_nextX([x = 0.0f]() mutable { return std::exchange(x, x - Space::rowSpacing); })
+    : m_space(space), m_nextX([place = std::size_t{0}]() mutable { return layout::leftwardX(place++); })
 {
 }
 
@@ -26,7 +27,7 @@ bool SequenceDiagramRow::placeIfUnshown(IUObject* diagram, const char* holder)
         return false;
     if (auto* drawn = dynamic_cast<IUODiagram*>(diagram))
         drawn->setHolder(holder);
-    m_space.placeTopLevel(diagram, {m_nextX(), rowY, 0.0f}, {IUODiagram::tilt, 0.0f, 0.0f});
+    m_space.placeTopLevel(diagram, {m_nextX(), layout::lowerRowY, 0.0f}, {layout::diagramTilt, 0.0f, 0.0f});
     m_placed.push_back(diagram);
     return true;
 }

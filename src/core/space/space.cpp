@@ -1,10 +1,11 @@
-#include "graphics/space.h"
+#include "space/space.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "graphics/frustum.h"
+#include "space/layout.h"
 #include "uml/iuobject.h"
 #include "uml/umlcodes.h"
 
@@ -146,18 +147,15 @@ bool Space::isPlaced(const IUML* object) const
 
 void Space::arrangeDiagrams()
 {
-    float classX = 0.0f, useCaseX = 0.0f;
+    std::size_t classPlace = 0, useCasePlace = 0;
     for (SpaceEntry& entry : m_entries) {
         IUObject* object = entry.object->asObject();
         if (!entry.placed || !object)
             continue;
-        if (object->type() == ObjectType::ClassDiagram) {
-            object->moveInstance(nullptr, {classX, classDiagramRowY, 0.0f});
-            classX -= rowSpacing;
-        } else if (object->type() == ObjectType::UseCaseDiagram) {
-            object->moveInstance(nullptr, {useCaseX, useCaseDiagramRowY, 0.0f});
-            useCaseX -= rowSpacing;
-        }
+        if (object->type() == ObjectType::ClassDiagram)
+            object->moveInstance(nullptr, {layout::leftwardX(classPlace++), layout::classRowY, 0.0f});
+        else if (object->type() == ObjectType::UseCaseDiagram)
+            object->moveInstance(nullptr, {layout::leftwardX(useCasePlace++), layout::useCaseRowY, 0.0f});
     }
     // The diagrams were filed where they were placed; out of the view's reach from there,
     // they were never drawn.

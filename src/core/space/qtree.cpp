@@ -1,8 +1,8 @@
-#include "graphics/qtree.h"
+#include "space/qtree.h"
 
 #include <cmath>
 
-#include "graphics/space.h"
+#include "space/space.h"
 #include "uml/iuobject.h"
 
 namespace talmo {

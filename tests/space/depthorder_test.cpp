@@ -1,4 +1,4 @@
-#include "graphics/depthorder.h"
+#include "space/depthorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "graphics/space.h"
+#include "space/space.h"
 
 #include "graphics/scenegl.h"
-#include "graphics/sequencediagramrow.h"
+#include "space/sequencediagramrow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -11,12 +11,12 @@
 #include <absl/container/flat_hash_map.h>
 
 #include "graphics/camera.h"
-#include "graphics/depthorder.h"
 #include "graphics/graphics.h"
-#include "graphics/qtree.h"
 #include "graphics/scenegl.h"
-#include "graphics/spaceindex.h"
 #include "manipulator/manipulator.h"
+#include "space/depthorder.h"
+#include "space/qtree.h"
+#include "space/spaceindex.h"
 #include "uml/diagramfit.h"
 #include "uml/iuml.h"
 
@@ -36,11 +36,6 @@ struct SpaceEntry {
 
 class Space {
 public:
-    // Spacing and heights of the XMI diagram rows.
-    static constexpr float rowSpacing = 56.0f;
-    static constexpr float classDiagramRowY = -35.0f;
-    static constexpr float useCaseDiagramRowY = 30.0f;
-
     Space();
     ~Space();
     Space(const Space&) = delete;

@@ -13,9 +13,7 @@ class Space;
 
 class SequenceDiagramRow {
 public:
-    static constexpr float rowY = -100.0f; // the class diagram row stands at -35
-
-    // Places at x = 0, then one row spacing further left each time.
+    // Places in the lower row (layout::lowerRowY) at x = 0, then one step further left each time.
     explicit SequenceDiagramRow(Space& space);
     // Places at the x that nextX gives each time (a loader that counts its rows itself).
     SequenceDiagramRow(Space& space, std::function<float()> nextX);

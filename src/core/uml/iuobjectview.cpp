@@ -1,0 +1,263 @@
+#include "uml/iuobject.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "actionlog/actionlog.h"
+#include "graphics/camera.h"
+#include "graphics/frustum.h"
+#include "graphics/graphics.h"
+#include "space/space.h"
+#include "uml/iurelation.h"
+#include "uml/umlcodes.h"
+
+// What the user sees of an object and does with it: drawing, picking, colours, the lines
+// between appearances, and the log of its commands. (The instance tree is in iuobject.cpp.)
+
+namespace talmo {
+
+namespace {
+
+// How far the labels along a relation's rod may reach from it.
+constexpr float rodLabelReach = 20.0f;
+
+} // namespace
+
+// --- Drawing --------------------------------------------------------------------------------
+
+void IUObject::draw()
+{
+    drawRelations();
+    drawLines();
+
+    if (highlighted) // from the instance's colour, so the brightening does not accumulate
+        color = {color.r * 1.25f, color.g * 1.25f, color.b * 1.25f};
+
+    if (m_graphics)
+        m_graphics->setAlpha(alpha);
+    if (alpha == 1.0f) {
+        glEnable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_BLEND);
+    }
+}
+
+void IUObject::drawRelationsCrossing(const Frustum& view)
+{
+    drawRelations(&view);
+}
+
+void IUObject::drawRelations(const Frustum* view)
+{
+    // Relations join appearances on the same diagram instance; members, diagrams and
+    // appearances on sequence diagrams draw none.
+    const bool drawsRelations = m_type == ObjectType::Class || m_type == ObjectType::UseCase ||
+                                m_type == ObjectType::Actor;
+    // A relation of the object with itself moves it through its other appearances; each
+    // relation starts again from the appearance being drawn.
+    const Vector3 ownPosition = position;
+    const float ownScale = scale;
+    // Draws one line to each appearance of the other end that qualifies, the other end loaded
+    // with the appearance.
+    auto drawToAppearances = [&](IUObject* other, auto&& drawLine) {
+        position = ownPosition;
+        scale = ownScale;
+        for (ObjectInstance* candidate : other->instances()) {
+            if (candidate->drawnThisFrame)
+                continue;
+            other->position = candidate->position;
+            other->scale = candidate->scale;
+            if (candidate == parentInstance)
+                continue;
+            if (view && !view->mayShowSegment(position, candidate->position, rodLabelReach))
+                continue;
+            if (parentInstance && parentInstance == candidate->parent &&
+                parentInstance->owner->type() != ObjectType::SequenceDiagram && drawsRelations)
+                drawLine();
+        }
+    };
+    for (IURelation* relation : relations()) {
+        IUObject* other = relation->to() == this ? relation->from() : relation->to();
+        if (other)
+            drawToAppearances(other, [relation] { relation->draw(); });
+    }
+    // The links to members, which addChild keeps as child links only; they were the oldest
+    // relations, drawn last. A member itself draws no relations.
+    if (m_graphics)
+        for (const ChildLink& link : children())
+            if (linkedByChildLinkOnly(link.child))
+                drawToAppearances(link.child, [&] { IURelation::drawLink(*m_graphics, *this, *link.child); });
+    position = ownPosition;
+    scale = ownScale;
+}
+
+bool IUObject::linkedByChildLinkOnly(const IUObject* child)
+{
+    return child->type() == ObjectType::Attribute || child->type() == ObjectType::Operation;
+}
+
+void IUObject::drawLines()
+{
+    if (linesDrawnThisFrame || !hasAnyLines() || !m_graphics)
+        return;
+    Graphics& g = *m_graphics;
+    for (ObjectInstance* line : *m_lineInstances) {
+        ObjectInstance* from = line->nearestVisible();
+        if (!from)
+            continue;
+        g.setColor(1, 1, 0);
+        for (ObjectInstance* instance : instances())
+            if (ObjectInstance* to = instance->nearestVisible())
+                g.drawRod(from->position, to->position, 1.0f);
+
+        // Dashed lines to the same-named class, or actor, elsewhere in the model.
+        if (!space)
+            continue;
+        IUObject* owner = from->owner;
+        IUObject* namesake = space->findObject(owner->name(), ObjectType::Class);
+        if (namesake == owner)
+            namesake = space->findObject(owner->name(), ObjectType::Actor);
+        if (namesake == owner || !namesake)
+            continue;
+        for (ObjectInstance* instance : namesake->instances())
+            g.drawDashedRodScaled(from->position, instance->position, 0.5f);
+    }
+    linesDrawnThisFrame = true;
+}
+
+// --- Picking --------------------------------------------------------------------------------
+
+Vector3 IUObject::rayToWorld(const Vector3& ray) const
+{
+    return m_camera->rayToWorld(ray);
+}
+
+void IUObject::drawHitMarker(const Vector3& point, bool rotated, float radius) const
+{
+    if (!m_graphics)
+        return;
+    glPushMatrix();
+    glTranslatef(point.x, point.y, point.z);
+    m_graphics->setColor(0.6f, 0.6f, 0.6f);
+    if (rotated) {
+        glRotatef(rotation.x, 1, 0, 0);
+        glRotatef(rotation.y, 0, 1, 0);
+        glRotatef(rotation.z, 0, 0, 1);
+    }
+    m_graphics->drawSphere(radius);
+    glPopMatrix();
+}
+
+bool IUObject::pick(const Vector3& ray)
+{
+    if (!m_camera)
+        return false;
+    Vector3 d = m_camera->position - position;
+    Vector3 r = rayToWorld(ray);
+    // Into the object's frame.
+    d = d.unrotatedBy(rotation);
+    r = r.unrotatedBy(rotation);
+    if (r.z == 0.0f) // the ray runs along the plane
+        return false;
+    const float k = -d.z / r.z;
+    const Vector3 h = d + r * k;
+    const float reach = 0.375f * size * scale;
+    if (h.x * h.x + h.y * h.y > 2.0f * reach * reach)
+        return false;
+    drawHitMarker(position + h.rotatedBy(rotation), true, 0.25f * size * scale);
+    return true;
+}
+
+PickSphere IUObject::pickSphere(const ObjectInstance& instance) const
+{
+    if (!m_camera)
+        return {};
+    return {instance.position, std::sqrt(2.0f) * 0.375f * size * instance.scale};
+}
+
+// --- Transform, colours, lines and the log ---------------------------------------------------
+
+void IUObject::applyTransform() const
+{
+    glTranslatef(position.x, position.y, position.z);
+    glRotatef(rotation.x, 1, 0, 0);
+    glRotatef(rotation.y, 0, 1, 0);
+    glRotatef(rotation.z, 0, 0, 1);
+}
+
+Color IUObject::defaultColorOf(int type)
+{
+    switch (type) {
+    case ObjectType::Class: return {0.75f, 0.75f, 0.75f};
+    case ObjectType::Operation: return {0.65f, 0.65f, 0.65f};
+    case ObjectType::Attribute: return {0.85f, 0.85f, 0.85f};
+    case ObjectType::Actor: return {0.75f, 0.75f, 0.75f};
+    case ObjectType::UseCase: return {0.75f, 0.75f, 0.75f};
+    case ObjectType::ClassDiagram: return {0.8f, 0.85f, 0.1f};
+    case ObjectType::UseCaseDiagram: return {0.35f, 0.45f, 0.45f};
+    case ObjectType::SequenceDiagram: return {0.2f, 0.85f, 0.2f};
+    case ObjectType::Package: return {0.8f, 0.1f, 0.25f};
+    default: return {0.55f, 0.55f, 0.55f};
+    }
+}
+
+Color IUObject::defaultBodyColorOf(int type)
+{
+    switch (type) {
+    case ObjectType::Class:
+    case ObjectType::Actor: return {0.0f, 0.0f, 0.0f};
+    case ObjectType::Operation: return {0.85f, 0.45f, 0.7f};
+    case ObjectType::Attribute: return {0.15f, 0.8f, 0.95f};
+    case ObjectType::UseCase: return {0.85f, 0.75f, 0.25f};
+    default: return defaultColorOf(type); // the diagrams and the rest: as the main colour
+    }
+}
+
+void IUObject::addLines(ObjectInstance* instance)
+{
+    if (hasLines(instance))
+        return;
+    if (!m_lineInstances)
+        m_lineInstances = std::make_unique<std::vector<ObjectInstance*>>();
+    m_lineInstances->push_back(instance);
+}
+
+void IUObject::removeLines(const ObjectInstance* instance)
+{
+    if (m_lineInstances)
+        std::erase(*m_lineInstances, instance);
+}
+
+bool IUObject::hasLines(const ObjectInstance* instance) const
+{
+    return m_lineInstances && std::find(m_lineInstances->begin(), m_lineInstances->end(), instance) != m_lineInstances->end();
+}
+
+const std::vector<ObjectInstance*>& IUObject::lineInstances() const
+{
+    static const std::vector<ObjectInstance*> none;
+    return m_lineInstances ? *m_lineInstances : none;
+}
+
+void IUObject::logAction(const ObjectInstance* instance, int action, Space* target, int source) const
+{
+    if (!target || !target->log)
+        return;
+    // The name the user sees: a lifeline's object name when its head shows one, else the
+    // element's own name (never Rose's "$UNNAMED$n").
+    const char* objectText = "Tuntematon objekti";
+    const IUObject* owner = instance ? instance->owner : this;
+    if (instance && showsLabel(instance->label))
+        objectText = instance->label;
+    else if (owner && owner->name())
+        objectText = owner->shownName();
+    target->log->write(objectText, std::string(objectTypeText(owner ? owner->type() : -1)) + " - ",
+                       std::string(actionText(action)) + " - ", commandSourceText(source), "");
+}
+
+} // namespace talmo
