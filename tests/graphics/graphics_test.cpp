@@ -547,6 +547,20 @@ TEST_F(GraphicsTest, OddShapedTextsDrawWithoutHarm)
     EXPECT_EQ(cover([&] { graphics->drawString(longName); }).lit, cover([&] { graphics->drawString(kept); }).lit);
 }
 
+// Measuring lays texts out and nothing more: many shaped texts measured (more than are kept
+// laid out) leave the lists that draw the shaped texts alone.
+TEST_F(GraphicsTest, MeasuringLeavesTheDrawingListsAlone)
+{
+    const std::size_t before = graphics->drawnShapedTexts();
+    graphics->drawString("مريض");
+    ASSERT_EQ(graphics->drawnShapedTexts(), before + 1);
+    const float width = graphics->textWidth("مريض");
+    for (std::size_t i = 0; i <= Graphics::maxShapedTexts; ++i)
+        EXPECT_GT(graphics->textWidth("بيمار " + std::to_string(i)), 0.0f);
+    EXPECT_EQ(graphics->drawnShapedTexts(), before + 1);
+    EXPECT_FLOAT_EQ(graphics->textWidth("مريض"), width);
+}
+
 TEST_F(GraphicsTest, GlyphsAreClosedSolidsWoundLikeTheScene)
 {
     OutlineFont font;

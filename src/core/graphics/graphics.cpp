@@ -103,11 +103,8 @@ void Graphics::release()
                 glDeleteLists(list, 1);
     m_faceGlyphs.clear();
     m_characterGlyphs.clear();
-    for (auto& [text, shaped] : m_shapedTexts)
-        for (GLuint list : {shaped.list, shaped.frontList})
-            if (list != 0)
-                glDeleteLists(list, 1);
     m_shapedTexts.clear();
+    deleteShapedLists();
     deleteTextLists();
     m_glyphSources.clear();
     m_font.close();
@@ -188,13 +185,8 @@ Graphics::ShapedText& Graphics::shapedText(std::string_view text)
     if (auto found = m_shapedTexts.find(text); found != m_shapedTexts.end())
         return found->second;
     // Formatted texts could add new ones without end; a model's names are far fewer.
-    if (m_shapedTexts.size() >= maxShapedTexts) {
-        for (auto& [key, shaped] : m_shapedTexts)
-            for (GLuint list : {shaped.list, shaped.frontList})
-                if (list != 0)
-                    glDeleteLists(list, 1);
+    if (m_shapedTexts.size() >= maxShapedTexts)
         m_shapedTexts.clear();
-    }
     ShapedText shaped;
     shaped.glyphs = m_shaper.layOut(text);
     for (const PlacedGlyph& glyph : shaped.glyphs)
@@ -202,9 +194,24 @@ Graphics::ShapedText& Graphics::shapedText(std::string_view text)
     return m_shapedTexts.emplace(std::string(text), std::move(shaped)).first->second;
 }
 
-GLuint Graphics::shapedTextList(ShapedText& text, OutlineFont::Shape shape)
+void Graphics::deleteShapedLists()
 {
-    GLuint& list = shape == OutlineFont::Shape::Solid ? text.list : text.frontList;
+    for (const auto& [text, lists] : m_shapedLists)
+        for (GLuint list : {lists.list, lists.frontList})
+            if (list != 0)
+                glDeleteLists(list, 1);
+    m_shapedLists.clear();
+}
+
+GLuint Graphics::shapedTextList(std::string_view key, const ShapedText& text, OutlineFont::Shape shape)
+{
+    auto found = m_shapedLists.find(key);
+    if (found == m_shapedLists.end()) {
+        if (m_shapedLists.size() >= maxShapedTexts)
+            deleteShapedLists();
+        found = m_shapedLists.emplace(std::string(key), ShapedLists{}).first;
+    }
+    GLuint& list = shape == OutlineFont::Shape::Solid ? found->second.list : found->second.frontList;
     if (list != 0)
         return list;
     // The glyphs' own lists first: no list can be built while another one is.
@@ -395,7 +402,7 @@ void Graphics::drawString(std::string_view text)
         for (std::size_t at = 0; at < text.size();) {
             const char32_t c = platform::nextCodePoint(text, at);
             if (TextShaper::isShapedCharacter(c)) {
-                shapedList = shapedTextList(shapedText(text), shape);
+                shapedList = shapedTextList(text, shapedText(text), shape);
                 break;
             }
             m_lists.push_back(glyphList(c, shape));

@@ -26,8 +26,10 @@ public:
     // The longest text drawText draws, in bytes; a longer one is cut at a character boundary.
     static constexpr std::size_t maxTextBytes = 255;
     static constexpr const char* fontPattern = "Arial:bold";
-    // The most shaped texts kept laid out at once.
+    // The most shaped texts kept laid out at once, and the most kept with drawing lists.
     static constexpr std::size_t maxShapedTexts = 4096;
+    // How many shaped texts have lists to draw them by.
+    std::size_t drawnShapedTexts() const { return m_shapedLists.size(); }
 
     Extrusion cone;
     Extrusion sphere;
@@ -130,11 +132,15 @@ private:
         GlyphMetrics metrics;
         bool available = false; // the glyph loads
     };
-    // A shaped text: its glyphs left to right, its width, and a list per shape that draws it.
+    // A shaped text: its glyphs left to right and its width. Measuring lays texts out and
+    // touches no GL; the lists that draw them are kept apart, by the drawing.
     struct ShapedText {
         std::vector<PlacedGlyph> glyphs;
         float width = 0.0f;
-        GLuint list = 0; // 0 until drawn
+    };
+    // The lists, one per shape, that draw a shaped text; 0 until drawn.
+    struct ShapedLists {
+        GLuint list = 0;
         GLuint frontList = 0;
     };
 
@@ -173,7 +179,9 @@ private:
     void deleteTextLists();
     // The shaped text, laid out the first time it is met.
     ShapedText& shapedText(std::string_view text);
-    GLuint shapedTextList(ShapedText& text, OutlineFont::Shape shape);
+    // The list that draws the shaped text in the shape; built the first time.
+    GLuint shapedTextList(std::string_view key, const ShapedText& text, OutlineFont::Shape shape);
+    void deleteShapedLists();
     void drawPanelButton(float size, Vector3 position);
     // The sphere list to draw a sphere of this diameter with under the current matrices:
     // the coarse one when it is less than four pixels across, where the two look the same;
@@ -193,6 +201,7 @@ private:
     std::unordered_map<char32_t, FaceGlyph*> m_characterGlyphs; // beyond Windows-1252
     TextShaper m_shaper{m_font};
     absl::flat_hash_map<std::string, ShapedText, platform::TextHash, platform::TextEqual> m_shapedTexts;
+    absl::flat_hash_map<std::string, ShapedLists, platform::TextHash, platform::TextEqual> m_shapedLists;
     std::vector<GLuint> m_lists; // reused by drawString
     // By glyph list: where its triangles come from (every glyph list with triangles).
     absl::flat_hash_map<GLuint, GlyphSource> m_glyphSources;
