@@ -14,7 +14,7 @@ public:
     struct Received {
         ObjectInstance* instance;
         int command;
-        Space* space;
+        Scene* space;
         int source;
     };
 
@@ -30,7 +30,7 @@ public:
         drawn.push_back(currentInstance);
         drawnColors.push_back(color);
     }
-    void handleCommand(ObjectInstance* instance, int command, Space* target, int source) override
+    void handleCommand(ObjectInstance* instance, int command, Scene* target, int source) override
     {
         received.push_back({instance, command, target, source});
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/vector3.h"
+#include "uml/scene.h"
 
 namespace talmo {
 
@@ -26,7 +27,7 @@ struct QTreeNode {
     Vector3 childCenter(int quadrant) const;
 };
 
-class QTree {
+class QTree final : public InstanceFiling {
 public:
     static constexpr float rootSize = 5000.0f;
     // The root doubles to hold instances beyond it, up to this size (positions past it are
@@ -41,7 +42,7 @@ public:
     // Files the instance at its current position, in the deepest cell that is at least twice
     // its extent and not below the smallest split size. An instance beyond the root doubles
     // the root's size until it holds it, and files everything anew.
-    void insert(ObjectInstance* instance);
+    void insert(ObjectInstance* instance) override;
     // Prepares every filed instance for the frame (the owner's updateInstance) and clears
     // its drawn mark.
     void resetFrame();
@@ -59,10 +60,6 @@ public:
     // see a large model whole.
     void setReach(float reach) { m_reach = reach; }
 
-    // The instances the objects made below the ones filed here, and whether a bound on their
-    // nesting or number left some out. Counted until clear.
-    std::size_t instancesMade = 0;
-    bool instancesCut = false;
 
 private:
     float m_reach = viewReach;

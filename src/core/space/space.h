@@ -19,6 +19,7 @@
 #include "space/spaceindex.h"
 #include "uml/diagramfit.h"
 #include "uml/iuml.h"
+#include "uml/scene.h"
 
 namespace talmo {
 
@@ -34,7 +35,7 @@ struct SpaceEntry {
     bool placed = false;   // placeTopLevel has placed the object
 };
 
-class Space {
+class Space final : public Scene {
 public:
     Space();
     ~Space();
@@ -57,7 +58,7 @@ public:
     const std::deque<SpaceEntry>& entries() const { return m_entries; }
     // The most recently added object with this name and type (ObjectType::Any: any type).
     IUML* find(const char* name, int type) const;
-    IUObject* findObject(const char* name, int type) const;
+    IUObject* findObject(const char* name, int type) const override;
     IUML* findByKey(const char* key) const;
     // The most recently added object with a key that lists the alias among its specialization ids.
     IUML* findByAlias(const char* alias) const;
@@ -116,17 +117,17 @@ public:
 
     // The animations, for the objects.
     void addMove(ObjectInstance* instance, bool applyToAll, const Vector3* offsets, int count,
-                 float duration, bool hideWhenDone)
+                 float duration, bool hideWhenDone) override
     {
         m_manipulator.addMove(instance, applyToAll, offsets, count, duration, hideWhenDone);
     }
     void addColor(ObjectInstance* instance, bool applyToAll, const Color* colors, int count,
-                  float duration, bool hideWhenDone)
+                  float duration, bool hideWhenDone) override
     {
         m_manipulator.addColor(instance, applyToAll, colors, count, duration, hideWhenDone);
     }
     void addSize(ObjectInstance* instance, bool applyToAll, const float* sizes, int count,
-                 float duration, bool hideWhenDone)
+                 float duration, bool hideWhenDone) override
     {
         m_manipulator.addSize(instance, applyToAll, sizes, count, duration, hideWhenDone);
     }
@@ -136,7 +137,6 @@ public:
     QTree& tree() { return m_tree; }
     Manipulator& manipulator() { return m_manipulator; }
 
-    ActionLog* log = nullptr; // the view's action log; the objects write through it
     // Whether the mouse pointer is over the view; when it is not, nothing is picked.
     bool pointerInView = true;
     bool showParentLinks = true;

@@ -11,20 +11,21 @@
 #include <absl/container/flat_hash_map.h>
 
 #include "platform/texthash.h"
+#include "uml/scene.h"
 
 namespace talmo {
 
 class IUML;
 
-class SpaceIndex {
+class SpaceIndex final : public NameIndex {
 public:
     void add(IUML* item);
     void clear();
 
     // Called by the items' setters.
-    void renamed(IUML* item, const char* previousName);
-    void rekeyed(IUML* item, const char* previousKey);
-    void aliasAdded(IUML* item, const std::string& alias);
+    void renamed(IUML* item, const char* previousName) override;
+    void rekeyed(IUML* item, const char* previousKey) override;
+    void aliasAdded(IUML* item, const std::string& alias) override;
 
     // The newest item with this name and type (type 2: any type).
     IUML* findByName(std::string_view name, int type) const;

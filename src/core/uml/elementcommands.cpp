@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "space/space.h"
 #include "uml/iuobject.h"
+#include "uml/scene.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -24,7 +24,7 @@ std::vector<Color> blinkColors(const Color& normal, const Color& signal, int fla
 
 } // namespace
 
-void flashRed(IUObject& object, ObjectInstance* instance, Space* space)
+void flashRed(IUObject& object, ObjectInstance* instance, Scene* space)
 {
     if (!space)
         return;
@@ -32,7 +32,7 @@ void flashRed(IUObject& object, ObjectInstance* instance, Space* space)
     space->addColor(instance, true, colors.data(), static_cast<int>(colors.size()), 2.0f, false);
 }
 
-void blinkInstances(IUObject& object, ObjectInstance* instance, Space* space, int source)
+void blinkInstances(IUObject& object, ObjectInstance* instance, Scene* space, int source)
 {
     if (!space)
         return;
@@ -45,7 +45,7 @@ void blinkInstances(IUObject& object, ObjectInstance* instance, Space* space, in
     }
 }
 
-void toggleLines(IUObject& object, ObjectInstance* instance, Space* space, int source)
+void toggleLines(IUObject& object, ObjectInstance* instance, Scene* space, int source)
 {
     if (object.hasLines(instance)) {
         object.removeLines(instance);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "space/spaceindex.h"
+#include "uml/scene.h"
 
 namespace talmo {
 

@@ -15,6 +15,7 @@ namespace talmo {
 class Camera;
 class Graphics;
 class IUObject;
+class NameIndex;
 class SpaceIndex;
 
 class IUML {
@@ -71,7 +72,7 @@ public:
     const std::vector<std::string>& generalizationIds() const;
 
     // The registry that finds this item by name, key and alias; kept up to date by the setters.
-    void setIndex(SpaceIndex* index) { m_index = index; }
+    void setIndex(NameIndex* index) { m_index = index; }
 
     Color color{0.0f, 0.0f, 1.0f}; // main colour
     Color bodyColor;
@@ -80,7 +81,7 @@ protected:
     int m_type = -1;
 
 private:
-    friend class SpaceIndex;
+    friend class SpaceIndex; // the space's index numbers the items it registers
     // Order of registration, for the index; beside the type, where it costs no room.
     std::uint32_t m_registrySequence = 0;
 
@@ -92,7 +93,7 @@ protected:
     int m_documentId = 0;  // copied from the document record by the loader
     Graphics* m_graphics = nullptr;
     Camera* m_camera = nullptr;
-    SpaceIndex* m_index = nullptr;
+    NameIndex* m_index = nullptr;
 
 private:
     // The XMI identifiers, made when the first is added: nearly every item has none, and a

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "space/qtree.h"
-#include "space/space.h"
 #include "uml/iurelation.h"
+#include "uml/scene.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -28,7 +27,7 @@ bool IUObject::nestsInItself(const ObjectInstance* parent, const IUObject* child
     return isDiagramType(child->type()) || !isDiagramType(parent->owner->type());
 }
 
-bool IUObject::mayMakeBelow(QTree& tree, const ObjectInstance* parent, const IUObject* child)
+bool IUObject::mayMakeBelow(InstanceFiling& tree, const ObjectInstance* parent, const IUObject* child)
 {
     bool may = tree.instancesMade < maxInstances && child->instanceCount() < maxInstancesOfOne;
     if (may && isDiagramType(child->type())) {
@@ -179,7 +178,7 @@ ObjectInstance* IUObject::createInstance(Vector3 instancePosition, Vector3 insta
     return m_instances.back().get();
 }
 
-void IUObject::createChildInstances(QTree& tree, ObjectInstance* instance)
+void IUObject::createChildInstances(InstanceFiling& tree, ObjectInstance* instance)
 {
     // Depth first in link order, with an explicit stack: models nest deeply.
     std::vector<std::pair<IUObject*, ObjectInstance*>> pending{{this, instance}};

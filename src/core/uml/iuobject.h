@@ -16,8 +16,8 @@ namespace talmo {
 
 class Frustum;
 class IURelation;
-class QTree;
-class Space;
+class InstanceFiling;
+class Scene;
 
 // A sphere that holds every point at which pick can hit an instance. The frame tests the
 // mouse ray against it before loading the instance for the exact test; a negative radius
@@ -48,7 +48,7 @@ public:
 
     // Per-frame preparation of one instance: load it and reset the per-frame flags.
     virtual void updateInstance(ObjectInstance* instance);
-    virtual void handleCommand(ObjectInstance* instance, int command, Space* space, int source) = 0;
+    virtual void handleCommand(ObjectInstance* instance, int command, Scene* space, int source) = 0;
     // Loads the instance into the object's current fields.
     virtual void applyInstance(ObjectInstance* instance);
     // Attaches a child object at an offset; also links the two with a relation of type 3,
@@ -84,7 +84,7 @@ public:
                                    ObjectInstance* parent);
     // Files the instance in the quad tree and creates the instances of all attached children
     // below it, placed in its rotated and scaled frame, except where nestsInItself says no.
-    void createChildInstances(QTree& tree, ObjectInstance* instance);
+    void createChildInstances(InstanceFiling& tree, ObjectInstance* instance);
     // Moves this object's instance below the parent (with no parent: its top-level instance)
     // and carries its subtree along; element
     // children are laid out anew from their offsets, sub-diagrams keep their offsets unless
@@ -117,7 +117,7 @@ public:
     static constexpr int maxDiagramDepth = 8;
     static constexpr std::size_t maxInstances = 2'000'000;
     static constexpr std::size_t maxInstancesOfOne = 256;
-    static bool mayMakeBelow(QTree& tree, const ObjectInstance* parent, const IUObject* child);
+    static bool mayMakeBelow(InstanceFiling& tree, const ObjectInstance* parent, const IUObject* child);
 
     // Multiplies the current matrix by the translation to position and the rotations.
     void applyTransform() const;
@@ -136,7 +136,7 @@ public:
     const std::vector<ObjectInstance*>& lineInstances() const;
 
     // Writes "<object><type> - <action> - <source>" to the space's action log.
-    void logAction(const ObjectInstance* instance, int action, Space* space, int source) const;
+    void logAction(const ObjectInstance* instance, int action, Scene* space, int source) const;
 
     // The current instance, loaded by applyInstance.
     Vector3 position;
@@ -148,7 +148,7 @@ public:
     bool highlighted = false;
     bool linesDrawnThisFrame = false;
     bool parentLinesFlag = true;
-    Space* space = nullptr; // set by the kinds' handleCommand
+    Scene* space = nullptr; // set by the kinds' handleCommand
     ObjectInstance* parentInstance = nullptr;
     ObjectInstance* currentInstance = nullptr;
 

@@ -10,8 +10,8 @@
 #include "graphics/camera.h"
 #include "graphics/frustum.h"
 #include "graphics/graphics.h"
-#include "space/space.h"
 #include "uml/iurelation.h"
+#include "uml/scene.h"
 #include "uml/umlcodes.h"
 
 // What the user sees of an object and does with it: drawing, picking, colours, the lines
@@ -244,7 +244,7 @@ const std::vector<ObjectInstance*>& IUObject::lineInstances() const
     return m_lineInstances ? *m_lineInstances : none;
 }
 
-void IUObject::logAction(const ObjectInstance* instance, int action, Space* target, int source) const
+void IUObject::logAction(const ObjectInstance* instance, int action, Scene* target, int source) const
 {
     if (!target || !target->log)
         return;

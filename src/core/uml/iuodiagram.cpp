@@ -6,10 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/camera.h"
 #include "graphics/graphics.h"
 #include "graphics/textshaper.h"
-#include "space/space.h"
 #include "uml/elementcommands.h"
+#include "uml/scene.h"
 #include "uml/umlcodes.h"
 #include "uml/uousecase.h"
 
@@ -47,7 +48,7 @@ void forEachUseCaseSubDiagram(const ObjectInstance* diagram, const Visit& visit)
 
 } // namespace
 
-void startMove(Space* space, ObjectInstance* instance, Vector3 offset, float duration, bool hideWhenDone)
+void startMove(Scene* space, ObjectInstance* instance, Vector3 offset, float duration, bool hideWhenDone)
 {
     if (!space || !instance)
         return;
@@ -55,7 +56,7 @@ void startMove(Space* space, ObjectInstance* instance, Vector3 offset, float dur
     space->addMove(instance, false, offsets, 2, duration, hideWhenDone);
 }
 
-void startResize(Space* space, ObjectInstance* instance, float target, float duration)
+void startResize(Scene* space, ObjectInstance* instance, float target, float duration)
 {
     if (!space || !instance)
         return;
@@ -311,7 +312,7 @@ Vector3 IUODiagram::framedEye(const ObjectInstance* instance, Vector3 shift) con
     return m_camera->framing(low + shift, high + shift, plain ? 0.0f : maximisedDistance * instance->scale);
 }
 
-void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
+void IUODiagram::handleCommand(ObjectInstance* instance, int command, Scene* target, int source)
 {
     if (!instance)
         return;
@@ -377,7 +378,7 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Space* tar
     }
 }
 
-void IUODiagram::toggleMaximised(ObjectInstance* instance, Space* target)
+void IUODiagram::toggleMaximised(ObjectInstance* instance, Scene* target)
 {
     if (instance->maximised) {
         restore(instance, target);
@@ -403,7 +404,7 @@ void IUODiagram::toggleMaximised(ObjectInstance* instance, Space* target)
     }
 }
 
-void IUODiagram::liftAround(ObjectInstance* instance, Space* target, float dy)
+void IUODiagram::liftAround(ObjectInstance* instance, Scene* target, float dy)
 {
     const bool otherMaximised = otherSubDiagramMaximised(instance);
     if (!otherMaximised)
@@ -420,14 +421,14 @@ void IUODiagram::liftAround(ObjectInstance* instance, Space* target, float dy)
     }
 }
 
-void IUODiagram::restore(ObjectInstance* instance, Space* target)
+void IUODiagram::restore(ObjectInstance* instance, Scene* target)
 {
     instance->rotation = {tilt, 0, 0};
     moveInstance(instance->parent, instance->position);
     liftAround(instance, target, -maximiseLift);
 }
 
-void IUODiagram::maximise(ObjectInstance* instance, Space* target)
+void IUODiagram::maximise(ObjectInstance* instance, Scene* target)
 {
     if (instance->minimised) {
         instance->minimised = false;
@@ -452,7 +453,7 @@ void IUODiagram::maximise(ObjectInstance* instance, Space* target)
     liftAround(instance, target, maximiseLift);
 }
 
-void IUODiagram::swapWithLarge(ObjectInstance* small, Space* target)
+void IUODiagram::swapWithLarge(ObjectInstance* small, Scene* target)
 {
     ObjectInstance* element = small->parent;
     if (!element)
@@ -486,7 +487,7 @@ bool IUODiagram::closable(const ObjectInstance* instance)
            instance->parent->owner->type() == ObjectType::UseCase;
 }
 
-void IUODiagram::close(ObjectInstance* sub, Space* target, bool promoteSibling)
+void IUODiagram::close(ObjectInstance* sub, Scene* target, bool promoteSibling)
 {
     if (!closable(sub) || sub->maximised)
         return;

@@ -29,7 +29,7 @@ public:
     bool pick(const Vector3& ray) override;
     PickSphere pickSphere(const ObjectInstance& instance) const override;
     void updateInstance(ObjectInstance* instance) override;
-    void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
+    void handleCommand(ObjectInstance* instance, int command, Scene* space, int source) override;
 
     // Whether the instance can be closed: only a use case opens its sub-diagrams, so only
     // they close. A diagram below a class or a package stands open from the start and, like
@@ -37,10 +37,10 @@ public:
     static bool closable(const ObjectInstance* instance);
     // Closes a sub-diagram instance: home below its element, hidden on arrival. Closing the
     // large one brings a small sibling to its place, unless all are being closed together.
-    void close(ObjectInstance* instance, Space* space, bool promoteSibling = true);
+    void close(ObjectInstance* instance, Scene* space, bool promoteSibling = true);
     // Exchanges a minimised sub-diagram with its large sibling.
-    void swapWithLarge(ObjectInstance* instance, Space* space);
-    void maximise(ObjectInstance* instance, Space* space);
+    void swapWithLarge(ObjectInstance* instance, Scene* space);
+    void maximise(ObjectInstance* instance, Scene* space);
     // Another use case's sub-diagram on the diagram two levels up is open (visible, not moving).
     bool otherSubDiagramOpen(const ObjectInstance* instance) const;
     // ... or maximised.
@@ -97,12 +97,12 @@ protected:
     // What a kind shows beyond the plane and the elements (lifelines), added to the bounds.
     virtual void addContentBounds(const ObjectInstance*, Vector3&, Vector3&) const {}
 
-    void restore(ObjectInstance* instance, Space* space);
+    void restore(ObjectInstance* instance, Scene* space);
     // The maximise button: maximises (a small sub-diagram only takes the large place) or
     // restores, and lays the classes out for the new orientation with their members in.
-    void toggleMaximised(ObjectInstance* instance, Space* space);
+    void toggleMaximised(ObjectInstance* instance, Scene* space);
     // Lifts (or lowers) the diagrams around a maximised (or restored) one.
-    void liftAround(ObjectInstance* instance, Space* space, float dy);
+    void liftAround(ObjectInstance* instance, Scene* space, float dy);
 
     std::string m_holder;
     std::string m_listed; // listedName(), kept for the title bar
@@ -117,10 +117,10 @@ protected:
 };
 
 // A move animation of one instance by an offset, over a second.
-void startMove(Space* space, ObjectInstance* instance, Vector3 offset, float duration = 1.0f,
+void startMove(Scene* space, ObjectInstance* instance, Vector3 offset, float duration = 1.0f,
                bool hideWhenDone = false);
 // A size animation of one instance from its scale to a target, over a second.
-void startResize(Space* space, ObjectInstance* instance, float target, float duration = 1.0f);
+void startResize(Scene* space, ObjectInstance* instance, float target, float duration = 1.0f);
 // The instance at the top of the tree above an instance (itself when it has no parent).
 ObjectInstance* topLevelAncestor(ObjectInstance* instance);
 

@@ -7,11 +7,12 @@
 #include <iterator>
 #include <string>
 
+#include "graphics/camera.h"
 #include "graphics/graphics.h"
 #include "graphics/scenegl.h"
-#include "space/space.h"
 #include "uml/diagramfit.h"
 #include "uml/elementcommands.h"
+#include "uml/scene.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -268,7 +269,7 @@ Vector3 UOClass::readingEye(const ObjectInstance& instance) const
     return {(low.x + high.x) * 0.5f, centreY, high.z + distance};
 }
 
-void UOClass::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
+void UOClass::handleCommand(ObjectInstance* instance, int command, Scene* target, int source)
 {
     space = target;
     if (!instance || !m_camera)

@@ -26,7 +26,7 @@ public:
     PickSphere pickSphere(const ObjectInstance& instance) const override;
     // Loads the instance, then folds or unfolds the members by the distance to the camera.
     void updateInstance(ObjectInstance* instance) override;
-    void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
+    void handleCommand(ObjectInstance* instance, int command, Scene* space, int source) override;
     void applyInstance(ObjectInstance* instance) override;
     // Where the eye stands to read the instance: the class and its member column in the
     // middle of the view, the member names at least 12 pixels high, nearer than they fold.

@@ -2,9 +2,10 @@
 
 #include <GL/gl.h>
 
+#include "graphics/camera.h"
 #include "graphics/graphics.h"
-#include "space/space.h"
 #include "uml/elementcommands.h"
+#include "uml/scene.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -56,7 +57,7 @@ void UOMember::draw()
     glPopMatrix();
 }
 
-void UOMember::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
+void UOMember::handleCommand(ObjectInstance* instance, int command, Scene* target, int source)
 {
     if (!instance || !m_camera)
         return;

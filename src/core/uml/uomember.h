@@ -11,7 +11,7 @@ public:
     explicit UOMember(int type);
 
     void draw() override;
-    void handleCommand(ObjectInstance* instance, int command, Space* space, int source) override;
+    void handleCommand(ObjectInstance* instance, int command, Scene* space, int source) override;
 };
 
 } // namespace talmo

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "graphics/graphics.h"
-#include "space/space.h"
 #include "uml/elementcommands.h"
 #include "uml/iuodiagram.h"
+#include "uml/scene.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -87,7 +87,7 @@ void UOUseCase::draw()
     glPopMatrix();
 }
 
-void UOUseCase::handleCommand(ObjectInstance* instance, int command, Space* target, int source)
+void UOUseCase::handleCommand(ObjectInstance* instance, int command, Scene* target, int source)
 {
     if (!instance)
         return;
@@ -106,7 +106,7 @@ void UOUseCase::handleCommand(ObjectInstance* instance, int command, Space* targ
     }
 }
 
-void UOUseCase::openSubDiagrams(ObjectInstance* instance, Space* target, int source)
+void UOUseCase::openSubDiagrams(ObjectInstance* instance, Scene* target, int source)
 {
     if (instance->subDiagramsOpen) {
         logAction(instance, Action::OpenSubDiagramsAlreadyOpen, target, source);
@@ -189,7 +189,7 @@ void UOUseCase::openSubDiagrams(ObjectInstance* instance, Space* target, int sou
     shiftNeighbours(instance, true, target);
 }
 
-void UOUseCase::closeSubDiagrams(ObjectInstance* instance, Space* target, int source)
+void UOUseCase::closeSubDiagrams(ObjectInstance* instance, Scene* target, int source)
 {
     if (!instance->subDiagramsOpen || anySubDiagramBusy(instance))
         return;
@@ -206,7 +206,7 @@ void UOUseCase::closeSubDiagrams(ObjectInstance* instance, Space* target, int so
     }
 }
 
-void UOUseCase::shiftNeighbours(ObjectInstance* instance, bool opening, Space* target)
+void UOUseCase::shiftNeighbours(ObjectInstance* instance, bool opening, Scene* target)
 {
     ObjectInstance* diagram = instance ? instance->parent : nullptr;
     if (!diagram)
