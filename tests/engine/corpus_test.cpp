@@ -294,9 +294,10 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
         EXPECT_FALSE(result.failed()) << loadFailureText(file, result);
         EXPECT_EQ(result.code, 0);
         const Built built = inspect(space);
-        // XMI 1.0 files name their elements otherwise (Foundation.Core.Class) and give none.
+        // Every file that writes classes, in any of the XMI 1.x forms, shows some.
         const std::string text = test::readFile(file);
-        if (text.find("<UML:Class ") != std::string::npos) {
+        if (text.find("<UML:Class ") != std::string::npos || text.find("<Foundation.Core.Class ") != std::string::npos ||
+            text.find("<Class ") != std::string::npos) {
             EXPECT_GT(built.classifiers, 0u);
         }
         // Every file here that writes generalization elements has some between built classes.

@@ -91,6 +91,58 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
     EXPECT_EQ(byKey("p1")->instanceCount(), 0u);
 }
 
+// XMI 1.0 names the metamodel's elements in full (Foundation.Core.Class) or, in the earliest
+// exporters, without any prefix (Class), and writes names as element text: both read as the
+// UML: names do. Without prefixes the letter case tells an element (Class, Generalization)
+// from a property of one (name, generalization).
+TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
+{
+    struct Case {
+        const char* form;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"long names", R"(<XMI xmi.version="1.0"><XMI.content>
+            <Model_Management.Model xmi.id="m"><Foundation.Core.ModelElement.name>Shop</Foundation.Core.ModelElement.name>
+              <Foundation.Core.Namespace.ownedElement>
+                <Foundation.Core.Class xmi.id="c1"><Foundation.Core.ModelElement.name>Order &amp; Co</Foundation.Core.ModelElement.name>
+                  <Foundation.Core.Classifier.feature>
+                    <Foundation.Core.Attribute xmi.id="a1"><Foundation.Core.ModelElement.name> total </Foundation.Core.ModelElement.name></Foundation.Core.Attribute>
+                  </Foundation.Core.Classifier.feature>
+                </Foundation.Core.Class>
+              </Foundation.Core.Namespace.ownedElement>
+            </Model_Management.Model></XMI.content></XMI>)"},
+        {"no prefixes", R"(<XMI><XMI.content>
+            <Model XMI.id="m"><name>Shop</name><ownedElement>
+              <Class XMI.id="c1"><name>Order &amp; Co</name>
+                <generalization><XMI.reference target="c9"/></generalization>
+                <feature><Attribute XMI.id="a1"><name> total </name></Attribute></feature>
+              </Class>
+            </ownedElement></Model></XMI.content></XMI>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        space.clear();
+        EXPECT_EQ(load(c.document), 0);
+        IUObject* order = byKey("c1");
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->type(), ObjectType::Class);
+        EXPECT_STREQ(order->name(), "Order & Co");
+        IUObject* total = byKey("a1");
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->type(), ObjectType::Attribute);
+        EXPECT_STREQ(total->name(), "total");
+        EXPECT_NE(order->findChildLink(total), nullptr);
+        // The property "generalization" made no relation element of its own.
+        EXPECT_EQ(unresolved, 0u);
+    }
+    // A file with prefixes keeps reading only its prefixed elements.
+    space.clear();
+    loadModel(R"(<UML:Class xmi.id="c1" name="Order"/><Class xmi.id="c2"><name>Stray</name></Class>)");
+    EXPECT_NE(byKey("c1"), nullptr);
+    EXPECT_EQ(byKey("c2"), nullptr);
+}
+
 TEST_F(XmiMappingTest, DiagramKindFollowsDiagramType)
 {
     loadModel(R"(

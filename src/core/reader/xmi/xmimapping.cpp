@@ -10,6 +10,7 @@
 #include "reader/iprogressview.h"
 #include "reader/stringlist.h"
 #include "reader/xmi/xmigeometry.h"
+#include "reader/xmi/xmitagreader.h"
 #include "space/layout.h"
 #include "space/sequencediagramrow.h"
 #include "space/space.h"
@@ -143,7 +144,7 @@ XmiMapping::XmiMapping(Space& space, StringList& pool, IProgressView& progress)
 {
 }
 
-XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName)
+XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName) const
 {
     static constexpr std::pair<std::string_view, Rule> rules[] = {
         {"Package", Rule::Package},
@@ -182,14 +183,32 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName)
             table[entry.first.size()].push_back(entry);
         return table;
     }();
+    // The element's own name: after "UML:", after an XMI 1.0 package path (two parts under
+    // Foundation and Behavioral_Elements, one under Model_Management), or as written in a
+    // file without prefixes, where the letter case tells elements (Class) from properties
+    // (name, feature, generalization).
     constexpr std::string_view prefix = "UML:";
-    if (tagName.size() <= prefix.size() || !is(tagName.substr(0, prefix.size()), prefix))
+    bool exactCase = false;
+    if (tagName.size() > prefix.size() && is(tagName.substr(0, prefix.size()), prefix)) {
+        tagName.remove_prefix(prefix.size());
+    } else if (tagName.starts_with("Foundation.") || tagName.starts_with("Behavioral_Elements.") ||
+               tagName.starts_with("Model_Management.")) {
+        const std::size_t parts = tagName.starts_with("Model_Management.") ? 1 : 2;
+        for (std::size_t i = 0; i < parts; ++i) {
+            const std::size_t dot = tagName.find('.');
+            if (dot == std::string_view::npos)
+                return Rule::None;
+            tagName.remove_prefix(dot + 1);
+        }
+    } else if (m_unprefixed && tagName.find_first_of(".:") == std::string_view::npos) {
+        exactCase = true;
+    } else {
         return Rule::None;
-    tagName.remove_prefix(prefix.size());
+    }
     if (tagName.size() >= longest)
         return Rule::None;
     for (const auto& [name, rule] : byLength[tagName.size()])
-        if (is(tagName, name))
+        if (exactCase ? tagName == name : is(tagName, name))
             return rule;
     return Rule::None;
 }
@@ -198,6 +217,11 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
 {
     if (!open.empty())
         mapRelationEnd(tag, open.back(), element);
+    // The first element of the content tells a file that names its elements without prefix.
+    if (m_contentDepth == 0 && is(tag.name, "XMI.content"))
+        m_contentDepth = open.size() + 1;
+    else if (m_contentDepth != 0 && open.size() == m_contentDepth && !m_unprefixed && tag.name == "Model")
+        m_unprefixed = true;
     const Rule rule = ruleOf(tag.name);
     switch (rule) {
     case Rule::None:
@@ -244,6 +268,25 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
         mapRelation(rule, tag, element);
         return;
     }
+}
+
+void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::span<const XmiElement> open)
+{
+    const bool isName = (m_unprefixed && tagName == "name") || tagName == "Foundation.Core.ModelElement.name" ||
+                        is(tagName, "UML:ModelElement.name");
+    if (!isName || open.size() < 2)
+        return;
+    IUML* named = open[open.size() - 2].object;
+    if (!named || (named->name() && named->name()[0] != '\0'))
+        return;
+    std::string decoded;
+    XmiTagReader::appendDecoded(text, decoded);
+    const std::size_t first = decoded.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return;
+    const std::size_t last = decoded.find_last_not_of(" \t\r\n");
+    named->setName(intern(std::string_view(decoded).substr(first, last - first + 1)));
+    status(named->name());
 }
 
 void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)

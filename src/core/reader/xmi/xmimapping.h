@@ -35,6 +35,12 @@ public:
     // Maps one element. open holds the elements that enclose it, its parent last; what the
     // element makes is recorded in element for its descendants.
     void map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
+    // An element that held only text, at its end tag: a name written as an element
+    // (<name>Book</name>, <Foundation.Core.ModelElement.name>) names the element it is in.
+    // open still holds the element itself, last.
+    void mapText(std::string_view tagName, std::string_view text, std::span<const XmiElement> open);
+    // Whether an element of this name may give a name as its text (cheap; for the reader).
+    static bool mayHoldName(std::string_view tagName) { return tagName.ends_with("name"); }
     // The final passes, in this order: associations, generalizations, relation elements,
     // sequence diagrams; then the sequence diagrams that no shown element holds are placed in
     // their row.
@@ -53,10 +59,18 @@ public:
     const Ownership& ownership() const { return m_ownership; }
 
 private:
+    // Elements named without a prefix ("Class"), as the earliest XMI 1.0 exporters wrote them:
+    // told by the first element of the content. Until then, where XMI.content's elements stand.
+    bool m_unprefixed = false;
+    std::size_t m_contentDepth = 0;
+
     enum class Rule;
     struct Reference;
 
-    static Rule ruleOf(std::string_view tagName);
+    // The rule of an element: of its name after "UML:", after an XMI 1.0 package path
+    // ("Foundation.Core.Class"), or as written in a file whose content names its elements
+    // without a prefix ("Class", in the letter case of the metamodel).
+    Rule ruleOf(std::string_view tagName) const;
     void mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void showSequenceDiagram(IUObject* diagram);
     Reference readReference(const XmiTag& tag);

@@ -110,11 +110,18 @@ int XmiReader::walk(std::string_view text, bool map)
     std::size_t elements = 0;
     bool rootClosed = false;
     XmiTagReader::Status status = XmiTagReader::TagRead;
+    // A name written as an element's text (<name>Book</name>, as XMI 1.0 writes it): the
+    // start tag's name and where its text begins, until the next tag.
+    std::string textName;
+    std::size_t textFrom = std::string_view::npos;
 
     while (!rootClosed && (status = reader.next(tag)) == XmiTagReader::TagRead) {
         if (!map)
             m_progress.setFileDone(reader.position());
         if (tag.kind == XmiTag::End) {
+            if (mapping && textFrom != std::string_view::npos && tag.offset >= textFrom)
+                mapping->mapText(textName, text.substr(textFrom, tag.offset - textFrom), open);
+            textFrom = std::string_view::npos;
             // An end tag closes the innermost open element, whatever its name; one with no
             // element open is ignored.
             if (!open.empty()) {
@@ -122,6 +129,11 @@ int XmiReader::walk(std::string_view text, bool map)
                 rootClosed = open.empty();
             }
             continue;
+        }
+        textFrom = std::string_view::npos;
+        if (mapping && tag.kind == XmiTag::Start && XmiMapping::mayHoldName(tag.name)) {
+            textName.assign(tag.name);
+            textFrom = reader.position();
         }
         ++elements;
         XmiElement element;
