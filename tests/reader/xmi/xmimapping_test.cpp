@@ -110,6 +110,19 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
                     <Foundation.Core.Attribute xmi.id="a1"><Foundation.Core.ModelElement.name> total </Foundation.Core.ModelElement.name></Foundation.Core.Attribute>
                   </Foundation.Core.Classifier.feature>
                 </Foundation.Core.Class>
+                <Foundation.Core.Class xmi.id="c2"><Foundation.Core.ModelElement.name>Item</Foundation.Core.ModelElement.name></Foundation.Core.Class>
+                <Foundation.Core.Association xmi.id="as"><Foundation.Core.Association.connection>
+                  <Foundation.Core.AssociationEnd xmi.id="e1"><Foundation.Core.ModelElement.name>order</Foundation.Core.ModelElement.name>
+                    <Foundation.Core.AssociationEnd.multiplicity><Foundation.Data_Types.Multiplicity><Foundation.Data_Types.Multiplicity.range>
+                      <Foundation.Data_Types.MultiplicityRange><Foundation.Data_Types.MultiplicityRange.lower>1</Foundation.Data_Types.MultiplicityRange.lower></Foundation.Data_Types.MultiplicityRange>
+                    </Foundation.Data_Types.Multiplicity.range></Foundation.Data_Types.Multiplicity></Foundation.Core.AssociationEnd.multiplicity>
+                    <Foundation.Core.ModelElement.stereotype><Foundation.Extension_Mechanisms.Stereotype xmi.idref="st"/></Foundation.Core.ModelElement.stereotype>
+                    <Foundation.Core.AssociationEnd.type><Foundation.Core.Class xmi.idref="c1"/></Foundation.Core.AssociationEnd.type>
+                  </Foundation.Core.AssociationEnd>
+                  <Foundation.Core.AssociationEnd xmi.id="e2"><Foundation.Core.ModelElement.name>items</Foundation.Core.ModelElement.name>
+                    <Foundation.Core.AssociationEnd.type><Foundation.Core.Class xmi.idref="c2"/></Foundation.Core.AssociationEnd.type>
+                  </Foundation.Core.AssociationEnd>
+                </Foundation.Core.Association.connection></Foundation.Core.Association>
               </Foundation.Core.Namespace.ownedElement>
             </Model_Management.Model></XMI.content></XMI>)"},
         {"no prefixes", R"(<XMI><XMI.content>
@@ -118,6 +131,13 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
                 <generalization><XMI.reference target="c9"/></generalization>
                 <feature><Attribute XMI.id="a1"><name> total </name></Attribute></feature>
               </Class>
+              <Class XMI.id="c2"><name>Item</name></Class>
+              <Association XMI.id="as">
+                <connection><AssociationEnd XMI.id="e1"><name>order</name><multiplicity>1</multiplicity>
+                  <type> <XMI.reference target="c1"/> </type></AssociationEnd></connection>
+                <connection><AssociationEnd XMI.id="e2"><name>items</name>
+                  <type> <XMI.reference target="c2"/> </type></AssociationEnd></connection>
+              </Association>
             </ownedElement></Model></XMI.content></XMI>)"},
     };
     for (const Case& c : cases) {
@@ -135,6 +155,14 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
         EXPECT_NE(order->findChildLink(total), nullptr);
         // The property "generalization" made no relation element of its own.
         EXPECT_EQ(unresolved, 0u);
+        // The association joins the classes its ends' types name, labelled by the ends' names.
+        const auto associations = relationsOf("c1", ObjectType::Association);
+        ASSERT_EQ(associations.size(), 1u);
+        auto* relation = static_cast<URAssociation*>(associations[0]);
+        EXPECT_EQ(relation->from(), order);
+        EXPECT_EQ(relation->to(), byKey("c2"));
+        EXPECT_EQ(text(relation->fromRole()), "order");
+        EXPECT_EQ(text(relation->toRole()), "items");
     }
     // A file with prefixes keeps reading only its prefixed elements.
     space.clear();

@@ -222,6 +222,8 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
         m_contentDepth = open.size() + 1;
     else if (m_contentDepth != 0 && open.size() == m_contentDepth && !m_unprefixed && tag.name == "Model")
         m_unprefixed = true;
+    if (!open.empty() && (open.back().end || open.back().endType))
+        mapEndType(tag, open.back(), element);
     const Rule rule = ruleOf(tag.name);
     switch (rule) {
     case Rule::None:
@@ -270,12 +272,37 @@ void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiEle
     }
 }
 
+void XmiMapping::mapEndType(const XmiTag& tag, const XmiElement& parent, XmiElement& element)
+{
+    // The end's type property ("Foundation.Core.AssociationEnd.type", "type"), then in it
+    // the classifier by xmi.idref or an XMI.reference's target.
+    if (parent.end) {
+        if (tag.name == "Foundation.Core.AssociationEnd.type" || (m_unprefixed && tag.name == "type"))
+            element.endType = parent.end;
+        return;
+    }
+    std::string_view target = tag.attribute("xmi.idref");
+    if (target.empty() && tag.name == "XMI.reference")
+        target = tag.attribute("target");
+    if (!target.empty() && parent.endType->participant.empty())
+        parent.endType->participant = target;
+}
+
 void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::span<const XmiElement> open)
 {
     const bool isName = (m_unprefixed && tagName == "name") || tagName == "Foundation.Core.ModelElement.name" ||
                         is(tagName, "UML:ModelElement.name");
     if (!isName || open.size() < 2)
         return;
+    // An association end's name labels the end.
+    if (XmiAssociationEnd* end = open[open.size() - 2].end) {
+        std::string decoded;
+        XmiTagReader::appendDecoded(text, decoded);
+        const std::size_t first = decoded.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos && end->label.empty())
+            end->label = decoded.substr(first, decoded.find_last_not_of(" \t\r\n") - first + 1);
+        return;
+    }
     IUML* named = open[open.size() - 2].object;
     if (!named || (named->name() && named->name()[0] != '\0'))
         return;
@@ -437,6 +464,18 @@ void XmiMapping::mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement
     const Reference reference = readReference(tag);
     XmiAssociation* association = enclosing(open, &XmiElement::association);
     element.endOf = association;
+    // XMI 1.0 names the end's classifier and the end itself in sub-elements: the end takes
+    // its place now and is filled as they come.
+    if (association && reference.ref.empty() && !tag.name.starts_with("UML:")) {
+        XmiAssociationEnd& end = !association->end1.claimed && association->end1.participant.empty()
+                                     ? association->end1
+                                     : association->end2;
+        if (end.claimed || !end.participant.empty())
+            return;
+        end = {{}, std::string(reference.id), std::string(reference.name), true};
+        element.end = &end;
+        return;
+    }
     // An end that names no classifier (a reference to an end defined elsewhere) has nothing
     // to connect. Ends without an id of their own are common and count.
     if (!association || reference.ref.empty())
@@ -458,7 +497,10 @@ void XmiMapping::mapMultiplicity(const XmiTag& tag, std::span<const XmiElement> 
                 text.append("..").append(attribute.value);
         }
     }
-    // An end's multiplicity labels its association; an attribute's labels nothing.
+    // An end's multiplicity labels its association; an attribute's labels nothing, nor does a
+    // range that gives no bound as an attribute (XMI 1.0 writes them as sub-elements).
+    if (text.empty())
+        return;
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         if (it->object)
             return;

@@ -77,6 +77,7 @@ private:
     void mapClassifierRole(const XmiTag& tag);
     void mapAssociation(const XmiTag& tag, XmiElement& element);
     void mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
+    void mapEndType(const XmiTag& tag, const XmiElement& parent, XmiElement& element);
     void mapMultiplicity(const XmiTag& tag, std::span<const XmiElement> open);
     void mapCollaboration(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void mapInteraction(const XmiTag& tag, std::span<const XmiElement> open);

@@ -12,6 +12,7 @@ namespace talmo {
 class IUML;
 class IUObject;
 struct XmiAssociation;
+struct XmiAssociationEnd;
 struct XmiCollaboration;
 struct XmiRelation;
 
@@ -20,6 +21,11 @@ struct XmiElement {
     IUML* object = nullptr;                     // the object made for it
     XmiAssociation* association = nullptr;     // for an association element
     XmiAssociation* endOf = nullptr;           // for an association end element: its association
+    // XMI 1.0, where an end names its classifier and itself in sub-elements: the end this
+    // element fills (the end element), or whose classifier a reference in it names (its
+    // type property).
+    XmiAssociationEnd* end = nullptr;
+    XmiAssociationEnd* endType = nullptr;
     XmiCollaboration* collaboration = nullptr; // for a collaboration element
     XmiRelation* relation = nullptr;           // for a generalization or dependency element
     // For an end element inside a relation element (UML:Dependency.client): the end's ids.
@@ -36,6 +42,7 @@ struct XmiAssociationEnd {
     std::string participant; // the classifier's id
     std::string id;
     std::string label; // the end's name, or its multiplicity
+    bool claimed = false; // an XMI 1.0 end element took it, its classifier still to come
 };
 
 struct XmiAssociation {
