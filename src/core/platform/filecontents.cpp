@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace talmo::platform {
 
@@ -40,6 +41,25 @@ long long RegularFile::read(char* into, std::size_t bytes)
     }
 }
 
+namespace {
+
+// Reads on into text from filled until text is full or the file ends: the new count, or
+// nothing when a read fails.
+std::optional<std::size_t> readOn(RegularFile& file, std::string& text, std::size_t filled)
+{
+    while (filled < text.size()) {
+        const long long got = file.read(text.data() + filled, text.size() - filled);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+} // namespace
+
 bool readWholeFile(const std::string& path, std::string& contents)
 {
     RegularFile file(path);
@@ -51,21 +71,15 @@ bool readWholeFile(const std::string& path, std::string& contents)
     contents.resize(static_cast<std::size_t>(file.size()) + 1);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == contents.size()) {
-            if (filled > maxModelFileSize) {
-                contents.clear();
-                return false;
-            }
-            contents.resize(contents.size() + chunk);
-        }
-        const long long got = file.read(contents.data() + filled, contents.size() - filled);
-        if (got < 0) {
+        const std::optional<std::size_t> read = readOn(file, contents, filled);
+        if (!read || *read > maxModelFileSize) {
             contents.clear();
             return false;
         }
-        if (got == 0)
+        filled = *read;
+        if (filled < contents.size())
             break;
-        filled += static_cast<std::size_t>(got);
+        contents.resize(contents.size() + chunk);
     }
     contents.resize(filled);
     return true;
@@ -78,18 +92,12 @@ bool readFileHead(const std::string& path, std::size_t bytes, std::string& head)
     if (!file.isOpen())
         return false;
     head.resize(bytes);
-    std::size_t filled = 0;
-    while (filled < bytes) {
-        const long long got = file.read(head.data() + filled, bytes - filled);
-        if (got < 0) {
-            head.clear();
-            return false;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
+    const std::optional<std::size_t> read = readOn(file, head, 0);
+    if (!read) {
+        head.clear();
+        return false;
     }
-    head.resize(filled);
+    head.resize(*read);
     return true;
 }
 
