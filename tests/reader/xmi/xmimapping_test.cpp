@@ -123,6 +123,10 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
                     <Foundation.Core.AssociationEnd.type><Foundation.Core.Class xmi.idref="c2"/></Foundation.Core.AssociationEnd.type>
                   </Foundation.Core.AssociationEnd>
                 </Foundation.Core.Association.connection></Foundation.Core.Association>
+                <Foundation.Core.Generalization xmi.id="g1">
+                  <Foundation.Core.Generalization.child><Foundation.Core.GeneralizableElement xmi.idref="c2"/></Foundation.Core.Generalization.child>
+                  <Foundation.Core.Generalization.parent><Foundation.Core.GeneralizableElement xmi.idref="c1"/></Foundation.Core.Generalization.parent>
+                </Foundation.Core.Generalization>
               </Foundation.Core.Namespace.ownedElement>
             </Model_Management.Model></XMI.content></XMI>)"},
         {"no prefixes", R"(<XMI><XMI.content>
@@ -138,6 +142,9 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
                 <connection><AssociationEnd XMI.id="e2"><name>items</name>
                   <type> <XMI.reference target="c2"/> </type></AssociationEnd></connection>
               </Association>
+              <Generalization XMI.id="g1"><name></name>
+                <subtype> <XMI.reference target="c2"/> </subtype><supertype> <XMI.reference target="c1"/> </supertype>
+              </Generalization>
             </ownedElement></Model></XMI.content></XMI>)"},
     };
     for (const Case& c : cases) {
@@ -163,6 +170,11 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
         EXPECT_EQ(relation->to(), byKey("c2"));
         EXPECT_EQ(text(relation->fromRole()), "order");
         EXPECT_EQ(text(relation->toRole()), "items");
+        // The generalization from its child to its parent.
+        const auto generalizations = relationsOf("c2", ObjectType::Generalization);
+        ASSERT_EQ(generalizations.size(), 1u);
+        EXPECT_EQ(generalizations[0]->from(), byKey("c2"));
+        EXPECT_EQ(generalizations[0]->to(), order);
     }
     // A file with prefixes keeps reading only its prefixed elements.
     space.clear();

@@ -589,16 +589,22 @@ void XmiMapping::mapRelation(Rule rule, const XmiTag& tag, XmiElement& element)
 
 void XmiMapping::mapRelationEnd(const XmiTag& tag, const XmiElement& parent, XmiElement& element)
 {
-    // Inside an end element, each element that refers to another names an object at that end.
+    // Inside an end element, each element that refers to another names an object at that end
+    // (by xmi.idref, or as XMI 1.0's XMI.reference by its target).
     if (parent.relationEnd) {
-        forEachId(tag.attribute("xmi.idref"), [&parent](std::string_view id) { parent.relationEnd->emplace_back(id); });
+        const std::string_view ids =
+            tag.name == "XMI.reference" ? tag.attribute("target") : tag.attribute("xmi.idref");
+        forEachId(ids, [&parent](std::string_view id) { parent.relationEnd->emplace_back(id); });
         return;
     }
     if (!parent.relation)
         return;
+    // The end's property: "UML:Generalization.child", or without a prefix "subtype".
     const std::size_t dot = tag.name.rfind('.');
     if (dot != std::string_view::npos)
         element.relationEnd = relationEnd(*parent.relation, tag.name.substr(dot + 1));
+    else if (m_unprefixed)
+        element.relationEnd = relationEnd(*parent.relation, tag.name);
 }
 
 void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open)
