@@ -36,6 +36,16 @@ constexpr bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The text without the blanks at either end.
+constexpr std::string_view trimmedBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 // The controls that text drawing skips: C0 and DEL.
 constexpr bool isC0ControlOrDelete(char32_t c)
 {

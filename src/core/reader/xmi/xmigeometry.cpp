@@ -11,19 +11,10 @@ namespace talmo::xmigeometry {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && platform::isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && platform::isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A whole piece of text read as a finite number.
 std::optional<float> number(std::string_view text)
 {
-    text = trimmed(text);
+    text = platform::trimmedBlanks(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     float value = 0.0f;
@@ -56,7 +47,7 @@ bool corner(std::string_view geometry, float& x, float& y, float& width, float& 
             const std::size_t equals = piece.find('=');
             if (equals == std::string_view::npos)
                 continue;
-            const std::string_view key = trimmed(piece.substr(0, equals));
+            const std::string_view key = platform::trimmedBlanks(piece.substr(0, equals));
             const std::string_view value = piece.substr(equals + 1);
             for (auto [side, name] : {std::pair{&left, "Left"}, std::pair{&top, "Top"}, std::pair{&right, "Right"},
                                       std::pair{&bottom, "Bottom"}}) {

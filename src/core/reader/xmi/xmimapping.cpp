@@ -294,25 +294,22 @@ void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::s
                         is(tagName, "UML:ModelElement.name");
     if (!isName || open.size() < 2)
         return;
-    // An association end's name labels the end.
-    if (XmiAssociationEnd* end = open[open.size() - 2].end) {
-        std::string decoded;
-        XmiTagReader::appendDecoded(text, decoded);
-        const std::size_t first = decoded.find_first_not_of(" \t\r\n");
-        if (first != std::string::npos && end->label.empty())
-            end->label = decoded.substr(first, decoded.find_last_not_of(" \t\r\n") - first + 1);
-        return;
-    }
+    XmiAssociationEnd* end = open[open.size() - 2].end;
     IUML* named = open[open.size() - 2].object;
-    if (!named || (named->name() && named->name()[0] != '\0'))
+    const bool unnamed = named && (!named->name() || named->name()[0] == '\0');
+    if (!(end && end->label.empty()) && !unnamed)
         return;
     std::string decoded;
     XmiTagReader::appendDecoded(text, decoded);
-    const std::size_t first = decoded.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    const std::string_view name = platform::trimmedBlanks(decoded);
+    if (name.empty())
         return;
-    const std::size_t last = decoded.find_last_not_of(" \t\r\n");
-    named->setName(intern(std::string_view(decoded).substr(first, last - first + 1)));
+    // An association end's name labels the end; any other names the element it is in.
+    if (end) {
+        end->label = name;
+        return;
+    }
+    named->setName(intern(name));
     status(named->name());
 }
 
