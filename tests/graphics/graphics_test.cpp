@@ -104,6 +104,7 @@ protected:
             coverage.lit[i] = pixels[i * 4] != 0 || pixels[i * 4 + 1] != 0 || pixels[i * 4 + 2] != 0;
         return coverage;
     }
+    static std::vector<std::uint8_t> turnedTextPicture(std::string_view text, float pixels);
     static std::vector<Vector3> objectVertices(const std::function<void()>& draw)
     {
         std::vector<Vector3> points;
@@ -286,53 +287,111 @@ TEST_F(GraphicsTest, TextsAreDrawnByTheirHeightOnScreen)
     }
 }
 
+// A text in a perspective frame, turned to show the glyphs' sides, as many pixels high as
+// asked: its picture, and how many pixels it lights.
+std::vector<std::uint8_t> GraphicsTest::turnedTextPicture(std::string_view text, float pixels)
+{
+    const float unitAtOnePixel = beginPerspectiveFrame(*graphics);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHT0);
+    glLoadIdentity();
+    glTranslatef(-0.25f * canvas / pixels, 0, -unitAtOnePixel / pixels);
+    glRotatef(35, 0, 1, 0);
+    glRotatef(-20, 1, 0, 0);
+    graphics->setColor(0.2f, 0.6f, 1.0f);
+    graphics->drawString(text);
+    return gl->pixels();
+}
+
+std::size_t litPixels(const std::vector<std::uint8_t>& rgba)
+{
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
+    return lit;
+}
+
 // A text drawn from a list of its own shows the pixels its glyphs' lists show one after the
 // other: near (whole glyphs, turned to show their sides) and small (fronts only), with
 // Windows-1252 and other characters, and when the lists' room is spent.
 TEST_F(GraphicsTest, TextListsDrawWhatTheGlyphListsDraw)
 {
-    const float unitAtOnePixel = beginPerspectiveFrame(*graphics);
-    auto picture = [&](const char* text, float pixels) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHT0);
-        glLoadIdentity();
-        glTranslatef(-0.25f * canvas / pixels, 0, -unitAtOnePixel / pixels);
-        glRotatef(35, 0, 1, 0);
-        glRotatef(-20, 1, 0, 0);
-        graphics->setColor(0.2f, 0.6f, 1.0f);
-        graphics->drawString(text);
-        return gl->pixels();
-    };
-    auto litPixels = [](const std::vector<std::uint8_t>& rgba) {
-        std::size_t lit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
-        return lit;
-    };
-    const char* const texts[] = {"Order", "\xC3\x85ke\xE2\x80\x99s fa\xC3\xA7" "ade \xC2\xBD", "\xCE\xA9mega \xD0\x96", " ", ""};
+    TextDrawing& texts = graphics->texts;
+    const char* const samples[] = {"Order", "\xC3\x85ke\xE2\x80\x99s fa\xC3\xA7" "ade \xC2\xBD", "\xCE\xA9mega \xD0\x96", " ", ""};
     for (const float pixels : {40.0f, 6.0f}) {
-        for (const char* text : texts) {
+        for (const char* text : samples) {
             SCOPED_TRACE(testing::Message() << text << " at " << pixels << " pixels");
-            graphics->textLists = false;
-            const auto glyphByGlyph = picture(text, pixels);
+            texts.wholeTextLists = false;
+            const auto glyphByGlyph = turnedTextPicture(text, pixels);
             if (std::string_view(text).size() > 1) { // the text is in the picture
                 EXPECT_GT(litPixels(glyphByGlyph), 10u);
             }
-            graphics->textLists = true;
-            EXPECT_TRUE(picture(text, pixels) == glyphByGlyph);
-            EXPECT_TRUE(picture(text, pixels) == glyphByGlyph); // the list made the first time
+            texts.wholeTextLists = true;
+            EXPECT_TRUE(turnedTextPicture(text, pixels) == glyphByGlyph);
+            EXPECT_TRUE(turnedTextPicture(text, pixels) == glyphByGlyph); // the list made the first time
         }
     }
     // No room for a new text's list: it is drawn from its glyphs' lists.
-    const std::size_t room = graphics->maxTextListCorners;
-    graphics->maxTextListCorners = 0;
-    graphics->textLists = false;
-    const auto glyphByGlyph = picture("Returned late", 40.0f);
-    graphics->textLists = true;
-    EXPECT_TRUE(picture("Returned late", 40.0f) == glyphByGlyph);
-    graphics->maxTextListCorners = room;
+    const TextDrawing::Limits room = texts.textListLimits();
+    texts.textListLimits().cost = 0;
+    texts.wholeTextLists = false;
+    const auto glyphByGlyph = turnedTextPicture("Returned late", 40.0f);
+    texts.wholeTextLists = true;
+    EXPECT_TRUE(turnedTextPicture("Returned late", 40.0f) == glyphByGlyph);
+    texts.textListLimits() = room;
+}
+
+// The faces' glyph lists are kept within their bound: a glyph the bound has no room for is
+// drawn from its triangles, and a shaped text whose glyphs' lists were given up is drawn as
+// before (its own list, which called them, goes with them). Each case draws texts no other
+// test draws, so that what it counts is its own.
+TEST_F(GraphicsTest, FaceGlyphsPastTheirBoundDrawTheSame)
+{
+    TextDrawing& texts = graphics->texts;
+    const TextDrawing::Limits room = texts.faceGlyphLimits();
+
+    // No room at all: nothing is kept, and the pictures are those drawn with room.
+    const struct {
+        const char* text;
+        bool wholeTextLists;
+    } cases[] = {
+        {"\xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0 \xE6\x9D\xB1\xE4\xBA\xAC", false}, // Щука 東京
+        {"\xD0\xA6\xD0\xB2\xD0\xB5\xD1\x82 \xE4\xBA\xAC\xE9\x83\xBD", true},  // Цвет 京都
+        {"\xD8\xB7\xD8\xA8\xD9\x8A\xD8\xA8", false},                                 // طبيب
+        {"\xD8\xB5\xD9\x8A\xD8\xAF\xD9\x84\xD9\x8A\xD8\xA9", true},             // صيدلية
+    };
+    for (const auto& [text, wholeTextLists] : cases) {
+        SCOPED_TRACE(testing::Message() << text << (wholeTextLists ? " in a list of its own" : " glyph by glyph"));
+        texts.wholeTextLists = wholeTextLists;
+        texts.faceGlyphLimits().cost = 0;
+        const std::size_t glyphCorners = texts.faceGlyphCorners();
+        const std::size_t listCorners = texts.textListCorners();
+        const auto unkept = turnedTextPicture(text, 40.0f);
+        EXPECT_EQ(texts.faceGlyphCorners(), glyphCorners);
+        EXPECT_GT(litPixels(unkept), 10u);
+        texts.faceGlyphLimits() = room;
+        // Drawn again now that there is room: its glyphs are kept, or its own list was made
+        // from their triangles.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(turnedTextPicture(text, 40.0f) == unkept);
+        EXPECT_GT(texts.faceGlyphCorners() + texts.textListCorners(), glyphCorners + listCorners);
+    }
+    texts.wholeTextLists = true;
+
+    // A shaped text drawn, then left for longer than its glyphs are kept unused; a new glyph
+    // that finds the bound full makes room by giving theirs up.
+    const char* shaped = "\xD9\x85\xD8\xB3\xD8\xAA\xD8\xB4\xD9\x81\xDB\x8C"; // مستشفی
+    const auto before = turnedTextPicture(shaped, 40.0f);
+    EXPECT_GT(litPixels(before), 10u);
+    for (std::uint64_t frame = 0; frame <= TextCache<int, int>::staleFrames; ++frame)
+        graphics->beginFrame();
+    texts.faceGlyphLimits().cost = texts.faceGlyphCorners();
+    EXPECT_GT(litPixels(turnedTextPicture("\xD2\x96", 40.0f)), 10u); // Җ
+    EXPECT_LE(texts.faceGlyphCorners(), texts.faceGlyphLimits().cost);
+    texts.faceGlyphLimits() = room;
+    EXPECT_TRUE(turnedTextPicture(shaped, 40.0f) == before);
 }
 
 TEST_F(GraphicsTest, ButtonsLeaveTheirColourAndPanelsRestoreIt)
@@ -386,7 +445,7 @@ TEST_F(GraphicsTest, TextWidths)
 {
     // Liberation Sans Bold keeps the advances of Arial Bold: A is 1479 of 2048 units.
     EXPECT_NEAR(graphics->textWidth("A"), 1479.0f / 2048.0f, 1e-4);
-    EXPECT_NEAR(graphics->glyphMetrics['A'].cellIncX, 1479.0f / 2048.0f, 1e-4);
+    EXPECT_NEAR(graphics->texts.metrics('A').cellIncX, 1479.0f / 2048.0f, 1e-4);
     EXPECT_FLOAT_EQ(graphics->textWidth("AB"), graphics->textWidth("A") + graphics->textWidth("B"));
     EXPECT_FLOAT_EQ(graphics->textWidth("Äö"), graphics->textWidth("A") + graphics->textWidth("o"));
     EXPECT_FLOAT_EQ(graphics->textWidth("Å"), graphics->textWidth("A"));
@@ -414,7 +473,7 @@ TEST_F(GraphicsTest, CenterTextMovesByHalfTheWidth)
 
 TEST_F(GraphicsTest, TextIsUprightAndAdvances)
 {
-    const GlyphMetrics& metrics = graphics->glyphMetrics['I'];
+    const GlyphMetrics& metrics = graphics->texts.metrics('I');
     const Box glyph = cover([] { graphics->drawText("I"); }).box();
     EXPECT_NEAR(glyph.min.y, 0, pixel);
     EXPECT_NEAR(glyph.max.y, metrics.originY, pixel);
@@ -452,7 +511,7 @@ TEST_F(GraphicsTest, LongTextIsCutAtACharacterBoundary)
     std::string longText;
     for (int i = 0; i < 200; ++i)
         longText += "é"; // 400 bytes: 127 whole characters fit in 255 bytes
-    const GlyphMetrics& e = graphics->glyphMetrics[0xE9];
+    const GlyphMetrics& e = graphics->texts.metrics(0xE9);
     const float scale = 0.06f, left = -2.4f;
     const float expectedRight = left + scale * (126 * e.cellIncX + e.originX + e.blackBoxX);
     for (bool formatted : {true, false}) {
@@ -551,13 +610,13 @@ TEST_F(GraphicsTest, OddShapedTextsDrawWithoutHarm)
 // laid out) leave the lists that draw the shaped texts alone.
 TEST_F(GraphicsTest, MeasuringLeavesTheDrawingListsAlone)
 {
-    const std::size_t before = graphics->drawnShapedTexts();
+    const std::size_t before = graphics->texts.drawnShapedTexts();
     graphics->drawString("مريض");
-    ASSERT_EQ(graphics->drawnShapedTexts(), before + 1);
+    ASSERT_EQ(graphics->texts.drawnShapedTexts(), before + 1);
     const float width = graphics->textWidth("مريض");
-    for (std::size_t i = 0; i <= Graphics::maxShapedTexts; ++i)
+    for (std::size_t i = 0; i <= TextDrawing::maxShapedTexts; ++i)
         EXPECT_GT(graphics->textWidth("بيمار " + std::to_string(i)), 0.0f);
-    EXPECT_EQ(graphics->drawnShapedTexts(), before + 1);
+    EXPECT_EQ(graphics->texts.drawnShapedTexts(), before + 1);
     EXPECT_FLOAT_EQ(graphics->textWidth("مريض"), width);
 }
 

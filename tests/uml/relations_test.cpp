@@ -64,7 +64,7 @@ TEST_F(RelationDrawing, AssociationNameAtTheMiddleAndRolesOutsideTheEnds)
     for (int x = 1; x < canvas; ++x)
         if (dark[row * canvas + x] && !dark[row * canvas + x - 1])
             starts.push_back(toObject(x));
-    const GlyphMetrics& i = graphics->glyphMetrics['I'];
+    const GlyphMetrics& i = graphics->texts.metrics('I');
     ASSERT_EQ(starts.size(), 3u);
     EXPECT_NEAR(starts[0], -1.7f + 1.5f * i.originX, 0.06f);
     EXPECT_NEAR(starts[1], 0 + i.originX, 0.06f);

@@ -3,11 +3,13 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 #include "platform/messagebox.h"
 
 // The drawing object's set-up and its shapes: rods, squares, cubes, discs, spheres, actors,
-// panels and buttons, the sky. Text is drawn in textdrawing.cpp.
+// panels and buttons, the sky; texts by their size on screen.
 
 namespace talmo {
 
@@ -16,15 +18,12 @@ Graphics::~Graphics() = default;
 
 void Graphics::init(FcConfig* fontConfig)
 {
-    fontBase = glGenLists(256);
-    frontFontBase = glGenLists(256);
-    if (!m_font.open(fontPattern, fontConfig)) {
+    if (!texts.open(fontPattern, fontConfig)) {
         platform::showMessageBox("ERROR",
                                  "No font found for the 3D texts (Arial bold or a substitute); "
                                  "texts are not drawn.",
                                  platform::MessageIcon::Warning);
     }
-    buildFont();
     cone.makeCone();
     sphere.makeSphere(20, 20, false);
     wireSphere.makeSphere(25, 25, true);
@@ -34,22 +33,7 @@ void Graphics::init(FcConfig* fontConfig)
 
 void Graphics::release()
 {
-    for (GLuint* base : {&fontBase, &frontFontBase}) {
-        if (*base != 0)
-            glDeleteLists(*base, 256);
-        *base = 0;
-    }
-    for (auto& [key, glyph] : m_faceGlyphs)
-        for (GLuint list : {glyph.list, glyph.frontList})
-            if (list != 0)
-                glDeleteLists(list, 1);
-    m_faceGlyphs.clear();
-    m_characterGlyphs.clear();
-    m_shapedTexts.clear();
-    deleteShapedLists();
-    deleteTextLists();
-    m_glyphSources.clear();
-    m_font.close();
+    texts.release();
     cone.release();
     sphere.release();
     wireSphere.release();
@@ -66,7 +50,7 @@ void Graphics::beginFrame()
     // Only a perspective view shrinks with the distance.
     m_projectionY = projection[11] != 0.0f ? projection[5] : 0.0f;
     m_halfViewportHeight = 0.5f * static_cast<float>(viewport[3]);
-    ++m_frame;
+    texts.beginFrame();
 }
 
 float Graphics::pixelsPerUnit() const
@@ -81,6 +65,52 @@ float Graphics::pixelsPerUnit() const
         return unlimited;
     const float scale = std::sqrt(modelView[4] * modelView[4] + modelView[5] * modelView[5] + modelView[6] * modelView[6]);
     return scale * m_projectionY * m_halfViewportHeight / depth;
+}
+
+void Graphics::drawText(const char* format, ...)
+{
+    if (!format)
+        return;
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+        m_formatted.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(m_formatted.data(), m_formatted.size(), format, arguments);
+        m_formatted.resize(static_cast<std::size_t>(length));
+    } else {
+        m_formatted.clear();
+    }
+    va_end(arguments);
+    drawString(m_formatted);
+}
+
+void Graphics::drawString(std::string_view text)
+{
+    if (!texts.isOpen())
+        return;
+    const float pixels = pixelsPerUnit();
+    if (pixels < minTextPixels)
+        return;
+    texts.draw(text, pixels < solidTextPixels ? OutlineFont::Shape::Front : OutlineFont::Shape::Solid, color, alpha);
+}
+
+float Graphics::textWidth(const char* text)
+{
+    return text ? texts.width(text) : 0.0f;
+}
+
+float Graphics::textWidth(std::string_view text)
+{
+    return texts.width(text);
+}
+
+void Graphics::centerText(const char* text)
+{
+    glTranslatef(-textWidth(text) * 0.5f, 0.0f, 0.0f);
 }
 
 void Graphics::alignWith(Vector3 d)

@@ -1,22 +1,16 @@
-#include "graphics/graphics.h"
+#include "graphics/textdrawing.h"
 
-#include <climits>
-#include <cmath>
-#include <cstdarg>
-#include <cstdio>
+#include <algorithm>
 
 #include "platform/asciitext.h"
 #include "platform/textcodec.h"
 #include "platform/utf8.h"
 
-// Text in 3D: the glyph lists of the Windows-1252 characters and of the faces' other glyphs,
-// shaped texts, the lists of whole texts and their budget, and measuring.
-
 namespace talmo {
 
 namespace {
 
-// textWidth measures these letters with the glyphs of their base letters.
+// width measures these letters with the glyphs of their base letters.
 char32_t measuredAs(char32_t c)
 {
     switch (c) {
@@ -29,9 +23,55 @@ char32_t measuredAs(char32_t c)
     }
 }
 
+std::size_t shapeIndex(OutlineFont::Shape shape)
+{
+    return shape == OutlineFont::Shape::Solid ? 0 : 1;
+}
+
+std::uint64_t glyphKey(GlyphId glyph)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(glyph.face)) << 32) | glyph.index;
+}
+
+void deleteList(GLuint list)
+{
+    if (list != 0)
+        glDeleteLists(list, 1);
+}
+
 } // namespace
 
-void Graphics::buildFont()
+TextDrawing::TextDrawing() = default;
+TextDrawing::~TextDrawing() = default;
+
+bool TextDrawing::open(const char* pattern, FcConfig* fontConfig)
+{
+    for (GLuint& base : m_codeBase)
+        base = glGenLists(256);
+    const bool opened = m_font.open(pattern, fontConfig);
+    buildWindowsLists();
+    return opened;
+}
+
+void TextDrawing::release()
+{
+    for (GLuint& base : m_codeBase) {
+        if (base != 0)
+            glDeleteLists(base, 256);
+        base = 0;
+    }
+    m_faceGlyphs.clear([](FaceGlyphList& glyph) { deleteList(glyph.list); });
+    deleteShapedLists();
+    m_textLists.clear(deleteList);
+    m_layouts.clear([](ShapedText&) {});
+    m_faceMetrics.clear();
+    m_characterGlyphs.clear();
+    for (auto& meshes : m_codeMeshes)
+        meshes.fill({});
+    m_font.close();
+}
+
+void TextDrawing::buildWindowsLists()
 {
     m_unicodeToCode.clear();
     for (int code = 0; code < 256; ++code) {
@@ -50,26 +90,27 @@ void Graphics::buildFont()
             m_unicodeToCode.emplace(unicode, static_cast<unsigned char>(code));
     }
 
-    for (const auto& [base, shape] : {std::pair{fontBase, OutlineFont::Shape::Solid},
-                                      std::pair{frontFontBase, OutlineFont::Shape::Front}}) {
+    for (const Shape shape : {Shape::Solid, Shape::Front}) {
+        const std::size_t s = shapeIndex(shape);
         for (int code = 0; code < 256; ++code) {
             const char32_t unicode = m_codeToUnicode[code];
-            const GLuint list = base + static_cast<GLuint>(code);
-            glyphMetrics[code] = {};
+            const GLuint list = m_codeBase[s] + static_cast<GLuint>(code);
+            m_codeMetrics[code] = {};
+            m_codeMeshes[s][code] = {};
             if (!m_font.isOpen() || code == 255 || unicode == 0 || platform::isC0ControlOrDelete(unicode) ||
-                !m_font.compileGlyph(unicode, list, glyphMetrics[code], shape)) {
+                !m_font.compileGlyph(unicode, list, m_codeMetrics[code], shape)) {
                 // No glyph: an empty list that does not move the position.
                 glNewList(list, GL_COMPILE);
                 glEndList();
             } else {
-                m_glyphSources[list] = {m_font.glyphFor(unicode), shape, glyphMetrics[code].cellIncX,
-                                        glyphMetrics[code].cellIncY, false, {}};
+                m_codeMeshes[s][code] = {m_font.glyphFor(unicode), shape, m_codeMetrics[code].cellIncX,
+                                         m_codeMetrics[code].cellIncY, false, {}};
             }
         }
     }
 }
 
-int Graphics::windowsCode(char32_t codePoint) const
+int TextDrawing::windowsCode(char32_t codePoint) const
 {
     if (codePoint < 0x80)
         return static_cast<int>(codePoint);
@@ -77,164 +118,159 @@ int Graphics::windowsCode(char32_t codePoint) const
     return found != m_unicodeToCode.end() ? found->second : -1;
 }
 
-Graphics::FaceGlyph* Graphics::characterGlyph(char32_t codePoint)
+TextDrawing::FaceGlyphMetrics& TextDrawing::faceMetrics(GlyphId glyph)
 {
-    auto [it, inserted] = m_characterGlyphs.try_emplace(codePoint, nullptr);
-    if (inserted) {
-        FaceGlyph& glyph = faceGlyph(m_font.glyphFor(codePoint));
-        it->second = glyph.available ? &glyph : nullptr;
-    }
-    return it->second;
-}
-
-Graphics::FaceGlyph& Graphics::faceGlyph(GlyphId glyph)
-{
-    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(glyph.face)) << 32) | glyph.index;
-    auto [it, inserted] = m_faceGlyphs.try_emplace(key);
-    if (inserted) {
-        it->second.glyph = glyph;
+    auto [it, inserted] = m_faceMetrics.try_emplace(glyphKey(glyph));
+    if (inserted)
         it->second.available = glyph.valid() && m_font.metrics(glyph, it->second.metrics);
+    return it->second;
+}
+
+const TextDrawing::CharacterGlyph& TextDrawing::characterGlyph(char32_t codePoint)
+{
+    auto [it, inserted] = m_characterGlyphs.try_emplace(codePoint);
+    if (inserted) {
+        const GlyphId glyph = m_font.glyphFor(codePoint);
+        if (glyph.valid())
+            it->second = {glyph, &faceMetrics(glyph)};
     }
     return it->second;
 }
 
-GLuint Graphics::faceGlyphList(FaceGlyph& glyph, OutlineFont::Shape shape)
+float TextDrawing::advance(char32_t codePoint)
 {
-    if (!glyph.available)
-        return 0;
-    GLuint& list = shape == OutlineFont::Shape::Solid ? glyph.list : glyph.frontList;
-    if (list == 0) {
-        list = glGenLists(1);
-        if (!m_font.compileGlyph(glyph.glyph, list, glyph.metrics, shape)) {
-            glDeleteLists(list, 1);
-            list = 0;
-            glyph.available = false;
-        } else {
-            m_glyphSources[list] = {glyph.glyph, shape, glyph.metrics.cellIncX, glyph.metrics.cellIncY, false, {}};
-        }
+    if (const int code = windowsCode(codePoint); code >= 0)
+        return m_codeMetrics[code].cellIncX;
+    const CharacterGlyph& character = characterGlyph(codePoint);
+    return character.metrics && character.metrics->available ? character.metrics->metrics.cellIncX
+                                                              : m_codeMetrics['?'].cellIncX;
+}
+
+TextDrawing::GlyphMesh* TextDrawing::codeMesh(int code, Shape shape)
+{
+    GlyphMesh& mesh = m_codeMeshes[shapeIndex(shape)][code];
+    return mesh.glyph.valid() ? &mesh : nullptr;
+}
+
+TextDrawing::GlyphRef TextDrawing::faceGlyphRef(GlyphId glyph, Shape shape)
+{
+    FaceGlyphMetrics& known = faceMetrics(glyph);
+    if (!known.available)
+        return {};
+    const std::uint64_t key = (glyphKey(glyph) << 1) | shapeIndex(shape);
+    if (FaceGlyphList* kept = m_faceGlyphs.find(key, m_frame))
+        return {kept->list, &kept->mesh};
+
+    GlyphMesh mesh{glyph, shape, 0.0f, 0.0f, true, {}};
+    GlyphMetrics metrics;
+    if (!m_font.buildGlyph(glyph, metrics, shape, mesh.mesh)) {
+        known.available = false;
+        return {};
     }
-    return list;
+    mesh.advanceX = metrics.cellIncX;
+    mesh.advanceY = metrics.cellIncY;
+    const std::size_t cost = mesh.mesh.size() / 6 + 1;
+    const bool room = m_faceGlyphs.makeRoom(cost, m_frame, [this](FaceGlyphList& dropped) {
+        deleteList(dropped.list);
+        m_shapedListsStale = true;
+    });
+    const GLuint list = room ? glGenLists(1) : 0;
+    if (list == 0) { // drawn from its triangles this time
+        m_unkeptGlyphs.push_back(std::move(mesh));
+        return {0, &m_unkeptGlyphs.back()};
+    }
+    // The list draws what the glyph's triangles are and moves the pen by its advance.
+    glNewList(list, GL_COMPILE);
+    OutlineFont::drawMesh(mesh.mesh, 0.0f, 0.0f);
+    glTranslatef(mesh.advanceX, mesh.advanceY, 0.0f);
+    glEndList();
+    FaceGlyphList& kept = m_faceGlyphs.insert(key, {list, std::move(mesh)}, cost, m_frame);
+    return {kept.list, &kept.mesh};
 }
 
-GLuint Graphics::glyphList(char32_t codePoint, OutlineFont::Shape shape)
+TextDrawing::GlyphRef TextDrawing::characterRef(char32_t codePoint, Shape shape)
 {
-    const GLuint base = shape == OutlineFont::Shape::Solid ? fontBase : frontFontBase;
+    const GLuint base = m_codeBase[shapeIndex(shape)];
     if (const int code = windowsCode(codePoint); code >= 0)
-        return base + static_cast<GLuint>(code);
-    FaceGlyph* glyph = characterGlyph(codePoint);
-    const GLuint list = glyph ? faceGlyphList(*glyph, shape) : 0;
-    return list != 0 ? list : base + '?';
+        return {base + static_cast<GLuint>(code), codeMesh(code, shape)};
+    if (const CharacterGlyph& character = characterGlyph(codePoint); character.metrics && character.metrics->available)
+        if (const GlyphRef ref = faceGlyphRef(character.glyph, shape); ref.mesh)
+            return ref;
+    return {base + '?', codeMesh('?', shape)};
 }
 
-float Graphics::glyphAdvance(char32_t codePoint)
+const TextDrawing::ShapedText& TextDrawing::shapedText(std::string_view text)
 {
-    if (const int code = windowsCode(codePoint); code >= 0)
-        return glyphMetrics[code].cellIncX;
-    const FaceGlyph* glyph = characterGlyph(codePoint);
-    return glyph && glyph->available ? glyph->metrics.cellIncX : glyphMetrics['?'].cellIncX;
-}
-
-Graphics::ShapedText& Graphics::shapedText(std::string_view text)
-{
-    if (auto found = m_shapedTexts.find(text); found != m_shapedTexts.end())
-        return found->second;
-    // Formatted texts could add new ones without end; a model's names are far fewer.
-    if (m_shapedTexts.size() >= maxShapedTexts)
-        m_shapedTexts.clear();
+    if (const ShapedText* kept = m_layouts.find(text, m_frame))
+        return *kept;
     ShapedText shaped;
     shaped.glyphs = m_shaper.layOut(text);
     for (const PlacedGlyph& glyph : shaped.glyphs)
-        shaped.width += glyph.character != 0 ? glyphAdvance(measuredAs(glyph.character)) : glyph.xAdvance;
-    return m_shapedTexts.emplace(std::string(text), std::move(shaped)).first->second;
+        shaped.width += glyph.character != 0 ? advance(measuredAs(glyph.character)) : glyph.xAdvance;
+    if (m_layouts.makeRoom(1, m_frame, [](ShapedText&) {}))
+        return m_layouts.insert(std::string(text), std::move(shaped), 1, m_frame);
+    m_unkeptLayout = std::move(shaped);
+    return m_unkeptLayout;
 }
 
-void Graphics::deleteShapedLists()
+void TextDrawing::callGlyph(const GlyphRef& glyph)
 {
-    for (const auto& [text, lists] : m_shapedLists)
-        for (GLuint list : {lists.list, lists.frontList})
-            if (list != 0)
-                glDeleteLists(list, 1);
-    m_shapedLists.clear();
-}
-
-GLuint Graphics::shapedTextList(std::string_view key, const ShapedText& text, OutlineFont::Shape shape)
-{
-    auto found = m_shapedLists.find(key);
-    if (found == m_shapedLists.end()) {
-        if (m_shapedLists.size() >= maxShapedTexts)
-            deleteShapedLists();
-        found = m_shapedLists.emplace(std::string(key), ShapedLists{}).first;
+    if (glyph.list != 0) {
+        glCallList(glyph.list);
+    } else if (glyph.mesh) {
+        OutlineFont::drawMesh(glyph.mesh->mesh, 0.0f, 0.0f);
+        glTranslatef(glyph.mesh->advanceX, glyph.mesh->advanceY, 0.0f);
     }
-    GLuint& list = shape == OutlineFont::Shape::Solid ? found->second.list : found->second.frontList;
-    if (list != 0)
-        return list;
-    // The glyphs' own lists first: no list can be built while another one is.
-    m_lists.clear();
-    for (const PlacedGlyph& glyph : text.glyphs)
-        m_lists.push_back(glyph.character != 0 ? glyphList(glyph.character, shape)
-                                               : faceGlyphList(faceGlyph(glyph.glyph), shape));
+}
 
-    list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
+void TextDrawing::callShaped(const ShapedText& text, const std::vector<GlyphRef>& glyphs)
+{
     // A glyph's list moves the pen by the glyph's own advance; the shaper's offsets and
     // advances are what is left over, gathered into one move before each glyph.
     float x = 0.0f, y = 0.0f;
     for (std::size_t i = 0; i < text.glyphs.size(); ++i) {
-        const PlacedGlyph& glyph = text.glyphs[i];
+        const PlacedGlyph& placed = text.glyphs[i];
+        const GlyphRef& glyph = glyphs[i];
         float ownAdvance = 0.0f;
-        if (glyph.character == 0) {
-            x += glyph.xOffset;
-            y += glyph.yOffset;
-            if (m_lists[i] != 0)
-                ownAdvance = faceGlyph(glyph.glyph).metrics.cellIncX;
+        if (placed.character == 0) {
+            x += placed.xOffset;
+            y += placed.yOffset;
+            if (glyph.mesh)
+                ownAdvance = glyph.mesh->advanceX;
         }
         if (x != 0.0f || y != 0.0f)
             glTranslatef(x, y, 0.0f);
         x = y = 0.0f;
-        if (m_lists[i] != 0)
-            glCallList(m_lists[i]);
-        if (glyph.character == 0) {
-            x = glyph.xAdvance - ownAdvance - glyph.xOffset;
-            y = glyph.yAdvance - glyph.yOffset;
+        callGlyph(glyph);
+        if (placed.character == 0) {
+            x = placed.xAdvance - ownAdvance - placed.xOffset;
+            y = placed.yAdvance - placed.yOffset;
         }
     }
-    glEndList();
-    return list;
 }
 
-GLuint Graphics::existingTextList(std::string_view text, OutlineFont::Shape shape)
+void TextDrawing::deleteShapedLists()
 {
-    auto& lists = m_textLists[shape == OutlineFont::Shape::Solid ? 0 : 1];
-    const auto found = lists.find(text);
-    if (found == lists.end())
-        return 0;
-    found->second.lastFrame = m_frame;
-    return found->second.list;
+    m_shapedLists.clear(deleteList);
 }
 
-GLuint Graphics::textList(std::string_view text, OutlineFont::Shape shape, const std::vector<GLuint>& glyphLists)
+GLuint TextDrawing::makeTextList(std::string_view text, Shape shape)
 {
-    auto& lists = m_textLists[shape == OutlineFont::Shape::Solid ? 0 : 1];
     // The glyphs' triangles, built once per glyph the first time a text needs them.
     std::size_t corners = 0;
-    for (GLuint glyph : glyphLists) {
-        const auto found = m_glyphSources.find(glyph);
-        if (found == m_glyphSources.end())
-            continue; // an empty list: no triangles, no advance
-        GlyphSource& source = found->second;
-        if (!source.built) {
+    for (const GlyphRef& glyph : m_glyphs) {
+        if (!glyph.mesh)
+            continue; // an empty glyph: no triangles, no advance
+        GlyphMesh& mesh = *glyph.mesh;
+        if (!mesh.built) {
             GlyphMetrics metrics;
-            if (!m_font.buildGlyph(source.glyph, metrics, source.shape, source.mesh))
-                source.mesh.clear();
-            source.built = true;
+            if (!m_font.buildGlyph(mesh.glyph, metrics, mesh.shape, mesh.mesh))
+                mesh.mesh.clear();
+            mesh.built = true;
         }
-        corners += source.mesh.size() / 6;
+        corners += mesh.mesh.size() / 6;
     }
-    auto fits = [&] {
-        return m_textListCorners + corners <= maxTextListCorners &&
-               m_textLists[0].size() + m_textLists[1].size() < maxTextLists;
-    };
-    if (!fits() && !(dropStaleTextLists() && fits()))
+    if (!m_textLists.makeRoom(corners, m_frame, deleteList))
         return 0;
     const GLuint list = glGenLists(1);
     if (list == 0)
@@ -243,127 +279,90 @@ GLuint Graphics::textList(std::string_view text, OutlineFont::Shape shape, const
     glNewList(list, GL_COMPILE);
     glBegin(GL_TRIANGLES);
     float x = 0.0f, y = 0.0f;
-    for (GLuint glyph : glyphLists) {
-        const auto found = m_glyphSources.find(glyph);
-        if (found == m_glyphSources.end())
+    for (const GlyphRef& glyph : m_glyphs) {
+        if (!glyph.mesh)
             continue;
-        OutlineFont::emitMesh(found->second.mesh, x, y);
-        x += found->second.advanceX;
-        y += found->second.advanceY;
+        OutlineFont::emitMesh(glyph.mesh->mesh, x, y);
+        x += glyph.mesh->advanceX;
+        y += glyph.mesh->advanceY;
     }
     glEnd();
     glEndList();
-    lists.emplace(std::string(text), TextList{list, corners, m_frame});
-    m_textListCorners += corners;
+    m_textLists.insert(TextKey{std::string(text), shape}, list, corners, m_frame);
     return list;
 }
 
-bool Graphics::dropStaleTextLists()
-{
-    // At most one look per frame: when every list is in use, the rest of the frame's new
-    // texts are drawn from their glyphs.
-    if (m_lastDropFrame == m_frame)
-        return false;
-    m_lastDropFrame = m_frame;
-    bool dropped = false;
-    for (auto& lists : m_textLists) {
-        for (auto it = lists.begin(); it != lists.end();) {
-            if (it->second.lastFrame + staleTextFrames < m_frame) {
-                glDeleteLists(it->second.list, 1);
-                m_textListCorners -= it->second.corners;
-                lists.erase(it++);
-                dropped = true;
-            } else {
-                ++it;
-            }
-        }
-    }
-    return dropped;
-}
-
-void Graphics::deleteTextLists()
-{
-    for (auto& lists : m_textLists) {
-        for (const auto& [text, own] : lists)
-            glDeleteLists(own.list, 1);
-        lists.clear();
-    }
-    m_textListCorners = 0;
-}
-
-void Graphics::drawText(const char* format, ...)
-{
-    if (!format)
-        return;
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-        m_formatted.resize(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(m_formatted.data(), m_formatted.size(), format, arguments);
-        m_formatted.resize(static_cast<std::size_t>(length));
-    } else {
-        m_formatted.clear();
-    }
-    va_end(arguments);
-    drawString(m_formatted);
-}
-
-void Graphics::drawString(std::string_view text)
+void TextDrawing::draw(std::string_view text, Shape shape, const Color& color, float alpha)
 {
     if (!m_font.isOpen())
         return;
-    const float pixels = pixelsPerUnit();
-    if (pixels < minTextPixels)
-        return;
-    const OutlineFont::Shape shape = pixels < solidTextPixels ? OutlineFont::Shape::Front : OutlineFont::Shape::Solid;
     text = platform::cutAtCharacter(text, maxTextBytes);
-    // A text drawn before has its own list; else one glyph per character, unless a character
-    // shows that the text is shaped.
-    GLuint shapedList = 0;
-    GLuint ownList = textLists ? existingTextList(text, shape) : 0;
-    m_lists.clear();
-    if (ownList == 0) {
+    m_unkeptGlyphs.clear();
+    m_glyphs.clear();
+    // Drawn by one list when one is kept or can be made; else glyph by glyph.
+    GLuint list = 0;
+    const ShapedText* shaped = nullptr;
+    if (wholeTextLists)
+        if (const GLuint* kept = m_textLists.find(TextKeyView{text, shape}, m_frame))
+            list = *kept;
+    if (list == 0) {
         for (std::size_t at = 0; at < text.size();) {
             const char32_t c = platform::nextCodePoint(text, at);
             if (TextShaper::isShapedCharacter(c)) {
-                shapedList = shapedTextList(text, shapedText(text), shape);
+                shaped = &shapedText(text);
                 break;
             }
-            m_lists.push_back(glyphList(c, shape));
+            m_glyphs.push_back(characterRef(c, shape));
         }
-        if (shapedList == 0 && textLists && !m_lists.empty())
-            ownList = textList(text, shape, m_lists);
+        if (shaped) {
+            // The shaped text's lists call the face glyphs' lists: they go when one of those does.
+            if (m_shapedListsStale) {
+                deleteShapedLists();
+                m_shapedListsStale = false;
+            }
+            if (const GLuint* kept = m_shapedLists.find(TextKeyView{text, shape}, m_frame)) {
+                list = *kept;
+            } else {
+                m_glyphs.clear();
+                for (const PlacedGlyph& glyph : shaped->glyphs)
+                    m_glyphs.push_back(glyph.character != 0 ? characterRef(glyph.character, shape)
+                                                            : faceGlyphRef(glyph.glyph, shape));
+                if (m_shapedListsStale) {
+                    deleteShapedLists();
+                    m_shapedListsStale = false;
+                }
+                const bool everyListKept = std::ranges::all_of(
+                    m_glyphs, [](const GlyphRef& glyph) { return glyph.list != 0 || !glyph.mesh; });
+                if (everyListKept && m_shapedLists.makeRoom(1, m_frame, deleteList) &&
+                    (list = glGenLists(1)) != 0) {
+                    glNewList(list, GL_COMPILE);
+                    callShaped(*shaped, m_glyphs);
+                    glEndList();
+                    m_shapedLists.insert(TextKey{std::string(text), shape}, list, 1, m_frame);
+                }
+            }
+        } else if (wholeTextLists && !m_glyphs.empty()) {
+            list = makeTextList(text, shape);
+        }
     }
 
     glPushMatrix();
     glColor4f(color.r, color.g, color.b, alpha);
     glTranslatef(0.0f, 0.0f, 0.125f); // in front of a panel drawn at z = 0
-    glPushAttrib(GL_LIST_BIT);
     glDisable(GL_LIGHTING);
-    if (shapedList != 0) {
-        glCallList(shapedList);
-    } else if (ownList != 0) {
-        glCallList(ownList);
-    } else {
-        glListBase(0);
-        glCallLists(static_cast<GLsizei>(m_lists.size()), GL_UNSIGNED_INT, m_lists.data());
-    }
-    glPopAttrib();
+    if (list != 0)
+        glCallList(list);
+    else if (shaped)
+        callShaped(*shaped, m_glyphs);
+    else
+        for (const GlyphRef& glyph : m_glyphs)
+            callGlyph(glyph);
     glFrontFace(GL_CW);
     glEnable(GL_LIGHTING);
     glPopMatrix();
 }
 
-float Graphics::textWidth(const char* text)
-{
-    return text ? textWidth(std::string_view(text)) : 0.0f;
-}
-
-float Graphics::textWidth(std::string_view text)
+float TextDrawing::width(std::string_view text)
 {
     if (!m_font.isOpen())
         return 0.0f;
@@ -373,14 +372,9 @@ float Graphics::textWidth(std::string_view text)
         const char32_t c = platform::nextCodePoint(text, at);
         if (TextShaper::isShapedCharacter(c))
             return shapedText(text).width;
-        width += glyphAdvance(measuredAs(c));
+        width += advance(measuredAs(c));
     }
     return width;
-}
-
-void Graphics::centerText(const char* text)
-{
-    glTranslatef(-textWidth(text) * 0.5f, 0.0f, 0.0f);
 }
 
 } // namespace talmo
