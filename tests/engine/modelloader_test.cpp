@@ -533,36 +533,6 @@ TEST_F(ModelLoading, CorpusLifelinesOfObjectsWithoutAClass)
     }
 }
 
-// XMI 2 files, not read yet, say so by name instead of opening as an empty space; XMI 1.x
-// files are read as before.
-TEST_F(ModelLoading, Xmi2FilesSaySo)
-{
-    struct Case {
-        const char* name;
-        const char* content;
-        bool xmi2;
-    };
-    const Case cases[] = {
-        {"umbrello2.xmi",
-         "<?xml version=\"1.0\"?>\n<xmi:XMI xmi:version=\"2.1\" xmlns:xmi=\"http://www.omg.org/XMI\"/>", true},
-        {"ea.xml", "<?xml version='1.0'?><!-- exported --><xmi:XMI xmlns:xmi=\"http://www.omg.org/XMI\"/>",
-         true},
-        {"papyrus.uml", "<?xml version=\"1.0\"?>\n<uml:Model xmlns:uml=\"http://www.eclipse.org/uml2/5.0.0/UML\"/>", true},
-        {"old.xmi", "<?xml version=\"1.0\"?>\n<XMI xmi.version=\"1.1\"><XMI.content/></XMI>", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = logDir.file(c.name);
-        std::ofstream(path) << c.content;
-        const LoadResult result = loadModel(path, space, strings);
-        EXPECT_EQ(result.notAModel && result.noModel == LoadResult::Xmi2, c.xmi2);
-        if (c.xmi2) {
-            EXPECT_EQ(loadErrorMessage(path, result), path + " is an XMI 2 file; this version reads XMI 1.0 to 1.2.");
-        }
-        space.clear();
-    }
-}
-
 // A diagram that shows one class several times: each appearance stands where the diagram
 // shows it, also after the diagram rows moved the diagram (they all stood where the diagram
 // was first placed, but the last).

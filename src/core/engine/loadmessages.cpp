@@ -22,7 +22,6 @@ std::string noModelReason(const LoadResult& result)
     case LoadResult::NotARegularFile: return "it is not a regular file (a pipe or a device)";
     case LoadResult::TooLarge: return "the file is larger than 2 GiB";
     case LoadResult::OutOfMemory: return "there is not enough memory to read it";
-    case LoadResult::Xmi2: return "it is an XMI 2 file; this version reads XMI 1.0 to 1.2";
     case LoadResult::NotPetal: return "its first object is " + result.firstObjectKind + ", not a Petal";
     case LoadResult::NeitherPetalNorXml: break;
     }
@@ -82,8 +81,6 @@ std::string loadFailureText(const std::string& path, const LoadResult& result)
 {
     if (result.fileMissing)
         return "talmo: " + path + ": cannot open the file: it " + missingReason(result.missing);
-    if (result.notAModel && result.noModel == LoadResult::Xmi2)
-        return "talmo: " + path + ": an XMI 2 file; this version reads XMI 1.0 to 1.2";
     if (result.notAModel)
         return "talmo: " + path + ": not a Rose or XMI model (" + noModelReason(result) + ")";
     return {};
@@ -120,8 +117,6 @@ std::string loadErrorMessage(const std::string& path, const LoadResult& result)
 {
     if (result.fileMissing)
         return "File not found.\n" + path + " " + missingReason(result.missing) + ".";
-    if (result.notAModel && result.noModel == LoadResult::Xmi2)
-        return path + " is an XMI 2 file; this version reads XMI 1.0 to 1.2.";
     if (result.notAModel)
         return path + " is not a Rose or XMI model: " + noModelReason(result) + ".";
     return {};

@@ -20,7 +20,7 @@ struct LoadResult {
     // neither Rose petal nor XML (no petal header and no record, or no XML element). The
     // space is left as it was (but for running out of memory, which empties it).
     bool notAModel = false;
-    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, Xmi2, NotPetal };
+    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, NotPetal };
     NoModel noModel = Empty; // why, when notAModel is set
     // For NotPetal: petal text whose first object is of this kind, and which holds no model.
     std::string firstObjectKind;

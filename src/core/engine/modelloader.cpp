@@ -71,11 +71,6 @@ LoadResult checkModelFile(const std::string& path)
         result.noModel = *noModel;
         return result;
     }
-    // Not read yet: said by name rather than shown as an empty space.
-    if (result.reader == LoadResult::Xmi && isXmi2(start->head)) {
-        result.notAModel = true;
-        result.noModel = LoadResult::Xmi2;
-    }
     return result;
 }
 

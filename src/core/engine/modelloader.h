@@ -24,7 +24,7 @@ using ProgressFactory = std::function<std::unique_ptr<IProgressView>()>;
 bool isXmiPath(const std::string& path);
 
 // What can be told of the file before it is read: missing, a folder, not a regular file,
-// too large, empty, binary, or XMI 2 give a failed result; otherwise it is read.
+// too large, empty or binary give a failed result; otherwise it is read.
 LoadResult checkModelFile(const std::string& path);
 
 // Loads the file into the space, interning its texts in the pool. beforeBuild, when given,

@@ -10,6 +10,7 @@
 #include "reader/iprogressview.h"
 #include "reader/stringlist.h"
 #include "reader/xmi/xmigeometry.h"
+#include "reader/xmi/xmimappingparts.h"
 #include "reader/xmi/xmitagreader.h"
 #include "space/layout.h"
 #include "space/sequencediagramrow.h"
@@ -29,29 +30,6 @@
 
 namespace talmo {
 
-enum class XmiMapping::Rule {
-    None,
-    Package,
-    Class,
-    UseCase,
-    Actor,
-    Attribute,
-    Operation,
-    Diagram,
-    DiagramElement,
-    ClassifierRole,
-    Association,
-    AssociationEnd,
-    MultiplicityRange,
-    Collaboration,
-    Interaction,
-    Message,
-    Generalization,
-    Dependency, // also an abstraction or a usage
-    Include,
-    Extend,
-};
-
 struct XmiMapping::Reference {
     std::string_view id;
     std::string_view name;
@@ -61,28 +39,12 @@ struct XmiMapping::Reference {
 namespace {
 
 using layout::diagramTilt;
+using xmiparts::enclosing;
+using xmiparts::forEachId;
 
 bool is(std::string_view name, std::string_view expected)
 {
     return platform::equalsIgnoringCase(name, expected);
-}
-
-// Calls take for each id of a blank-separated id list. Empty pieces (from a trailing or
-// doubled blank) are no ids: they would join every two lists that have one.
-template <typename Take>
-void forEachId(std::string_view list, Take take)
-{
-    std::size_t i = 0;
-    while (i < list.size()) {
-        while (i < list.size() && platform::isBlank(list[i]))
-            ++i;
-        std::size_t end = i;
-        while (end < list.size() && !platform::isBlank(list[end]))
-            ++end;
-        if (end > i)
-            take(list.substr(i, end - i));
-        i = end;
-    }
 }
 
 int visibilityCode(std::string_view value)
@@ -102,17 +64,6 @@ const XmiElement* ancestor(std::span<const XmiElement> open, std::size_t generat
     return generations <= open.size() ? &open[open.size() - generations] : nullptr;
 }
 
-// The innermost open element that holds a record of the kind: an element belongs to the
-// nearest enclosing association or collaboration, however deep an exporter nests it.
-template <typename Record>
-Record* enclosing(std::span<const XmiElement> open, Record* XmiElement::*record)
-{
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
-        if (Record* found = (*it).*record)
-            return found;
-    return nullptr;
-}
-
 IUObject* ancestorObject(std::span<const XmiElement> open, std::size_t generations)
 {
     const XmiElement* element = ancestor(open, generations);
@@ -126,7 +77,9 @@ std::vector<std::string>* relationEnd(XmiRelation& relation, std::string_view na
     const auto either = [name](std::string_view a, std::string_view b) { return is(name, a) || is(name, b); };
     switch (relation.kind) {
     case XmiRelation::Generalization:
-        return either("child", "subtype") ? &relation.from : either("parent", "supertype") ? &relation.to : nullptr;
+        return either("child", "subtype")                               ? &relation.from
+               : either("parent", "supertype") || is(name, "general") ? &relation.to
+                                                                       : nullptr;
     case XmiRelation::Dependency:
         return is(name, "client") ? &relation.from : is(name, "supplier") ? &relation.to : nullptr;
     case XmiRelation::Include:
@@ -213,8 +166,15 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName) const
     return Rule::None;
 }
 
-void XmiMapping::map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)
+void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element)
 {
+    // XMI 2 is told by its root: xmi:XMI, a model element (uml:Model), or an XMI 2 version.
+    if (open.empty() && (is(tag.name, "xmi:XMI") || tag.name.starts_with("uml:") || !tag.attribute("xmi:version").empty()))
+        m_xmi2 = true;
+    if (m_xmi2) {
+        mapXmi2(tag, open, element);
+        return;
+    }
     if (!open.empty())
         mapRelationEnd(tag, open.back(), element);
     // The first element of the content tells a file that names its elements without prefix.
@@ -380,16 +340,16 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
     m_created.push_back(object);
 
     if (type == ObjectType::Class || type == ObjectType::UseCase || type == ObjectType::Actor) {
-        // The package two levels up holds it; a classifier nested in another shares its package.
-        IUObject* holder = ancestorObject(open, 2);
-        if (holder && holder->type() != ObjectType::Package) {
-            const auto outer = m_ownership.packageOf.find(holder);
-            holder = outer == m_ownership.packageOf.end() ? nullptr : outer->second;
+        // The package that holds it; a classifier nested in another shares its package.
+        IUObject* package = holder(open);
+        if (package && package->type() != ObjectType::Package) {
+            const auto outer = m_ownership.packageOf.find(package);
+            package = outer == m_ownership.packageOf.end() ? nullptr : outer->second;
         }
-        m_ownership.packageOf[object] = holder;
+        m_ownership.packageOf[object] = package;
     }
     if (type == ObjectType::Attribute || type == ObjectType::Operation) {
-        m_space.attach(object, ancestorObject(open, 2), {}, {});
+        m_space.attach(object, holder(open), {}, {});
     } else if (type == ObjectType::ClassDiagram || type == ObjectType::UseCaseDiagram) {
         // Packages get no instance: a diagram a package owns stands in the diagram rows at full
         // size. Inside the package's cube all its diagrams stood on one spot.
@@ -642,8 +602,19 @@ void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement
     }
 }
 
+IUObject* XmiMapping::holder(std::span<const XmiElement> open) const
+{
+    if (!m_xmi2)
+        return ancestorObject(open, 2);
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (it->object)
+            return it->object->asObject();
+    return nullptr;
+}
+
 void XmiMapping::finish()
 {
+    resolveMemberEnds();
     connectAssociations();
     connectGeneralizations();
     connectRelations();
@@ -654,6 +625,7 @@ void XmiMapping::finish()
         if (collaboration.diagram && collaboration.owner && collaboration.owner->name())
             holders.try_emplace(collaboration.diagram, collaboration.owner->name());
     buildSequenceDiagrams();
+    buildInteractions();
     placeUnshownSequenceDiagrams(holders);
 }
 IUObject* XmiMapping::objectByKey(std::string_view key) const

@@ -34,7 +34,7 @@ public:
 
     // Maps one element. open holds the elements that enclose it, its parent last; what the
     // element makes is recorded in element for its descendants.
-    void map(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
+    void map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
     // An element that held only text, at its end tag: a name written as an element
     // (<name>Book</name>, <Foundation.Core.ModelElement.name>) names the element it is in.
     // open still holds the element itself, last.
@@ -52,17 +52,33 @@ public:
     // Which package directly holds each class, use case and actor (null: the model itself,
     // or an owner that is no package), and the name of the outermost model element. Diagrams
     // made for a model that has none are drawn up from this.
+    // Classes made to head lifelines that name no classifier (XMI 2) are shown on their
+    // sequence diagrams only.
     struct Ownership {
         std::unordered_map<const IUObject*, IUObject*> packageOf;
         std::string modelName;
+        std::unordered_set<const IUObject*> lifelineClasses;
     };
     const Ownership& ownership() const { return m_ownership; }
+    // Whether the file is XMI 2 (its root is xmi:XMI, or names an XMI 2 version).
+    bool isXmi2() const { return m_xmi2; }
+    // XMI 2: references into other files (href), which are not read: the types of library
+    // and profile elements, elements of other models.
+    std::size_t outsideReferences() const { return m_outsideReferences; }
 
 private:
     // Elements named without a prefix ("Class"), as the earliest XMI 1.0 exporters wrote them:
     // told by the first element of the content. Until then, where XMI.content's elements stand.
     bool m_unprefixed = false;
     std::size_t m_contentDepth = 0;
+    bool m_xmi2 = false;
+    std::size_t m_outsideReferences = 0;
+    // An Enterprise Architect diagram in an xmi:Extension, until its properties make it.
+    struct ExtensionDiagram {
+        std::string id;
+        std::string owner;
+    };
+    ExtensionDiagram m_extensionDiagram;
 
     enum class Rule;
     struct Reference;
@@ -85,6 +101,21 @@ private:
     void mapRelation(Rule rule, const XmiTag& tag, XmiElement& element);
     void mapRelationEnd(const XmiTag& tag, const XmiElement& parent, XmiElement& element);
     void mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open);
+    // The object that holds an element: two levels up in XMI 1.x (Class, Classifier.feature,
+    // Attribute), the nearest in XMI 2 (packagedElement, ownedAttribute).
+    IUObject* holder(std::span<const XmiElement> open) const;
+
+    // XMI 2: the metaclass an element stands for, by its xmi:type, its name, or the
+    // property it fills; and the mapping of each kind onto the forms of XMI 1.x.
+    void mapXmi2(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    void mapXmi2Reference(const XmiTag& tag, std::string_view property, XmiElement& parent);
+    void mapXmi2Extension(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    void mapXmi2Property(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    void mapXmi2Relation(Rule rule, const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    void mapXmi2Interaction(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    // XMI 2's association ends, from the properties their associations name.
+    void resolveMemberEnds();
+    void buildInteractions();
 
     void connectAssociations();
     void connectGeneralizations();
@@ -140,6 +171,11 @@ private:
     };
     std::unordered_set<std::pair<IUObject*, IUObject*>, PairHash> m_generalizationPairs; // (subclass, superclass)
     std::size_t m_unresolvedRelations = 0;
+    std::deque<XmiProperty> m_properties;
+    Index<XmiProperty*> m_propertyById;
+    std::deque<XmiInteraction> m_interactions;
+    // XMI 2 occurrences of messages: the lifeline each covers, and its place in the file.
+    Index<std::pair<std::string, std::size_t>> m_occurrences;
 };
 
 } // namespace talmo

@@ -15,6 +15,8 @@ struct XmiAssociation;
 struct XmiAssociationEnd;
 struct XmiCollaboration;
 struct XmiRelation;
+struct XmiProperty;
+struct XmiInteraction;
 
 // An open element, as its descendants see it.
 struct XmiElement {
@@ -30,6 +32,15 @@ struct XmiElement {
     XmiRelation* relation = nullptr;           // for a generalization or dependency element
     // For an end element inside a relation element (UML:Dependency.client): the end's ids.
     std::vector<std::string>* relationEnd = nullptr;
+    // XMI 2: a property (an attribute or association end), whose type and multiplicity its
+    // sub-elements may give; an interaction; whether the element is in an xmi:Extension (a
+    // tool's own data, where xmi:type names no element of the model).
+    XmiProperty* property = nullptr;
+    XmiInteraction* interaction = nullptr;
+    bool inExtension = false;
+    // In an xmi:Extension: a diagram of Enterprise Architect, made once its properties tell
+    // its kind and name.
+    bool extensionDiagram = false;
 };
 
 struct XmiClassifierRole {
@@ -50,6 +61,34 @@ struct XmiAssociation {
     std::string name;
     XmiAssociationEnd end1;
     XmiAssociationEnd end2;
+    // XMI 2: the properties that are its ends, by id, in the order written; and those it
+    // owns itself, for an exporter that leaves the ends unnamed.
+    std::vector<std::string> memberEnds;
+    std::vector<std::string> ownedEnds;
+};
+
+// XMI 2: a property, kept for the association ends and lifelines that name it.
+struct XmiProperty {
+    std::string type; // the classifier's id
+    std::string name;
+    std::string lower, upper; // its multiplicity's bounds as written
+};
+
+// XMI 2: an interaction, shown as a sequence diagram of its lifelines and messages.
+struct XmiInteraction {
+    IUObject* diagram = nullptr;
+    struct Lifeline {
+        std::string id;
+        std::string name;
+        std::string represents; // a property, whose type heads the lifeline
+    };
+    struct Message {
+        std::string name;
+        std::string sendEvent, receiveEvent; // occurrences, by id
+        bool reply = false;
+    };
+    std::vector<Lifeline> lifelines;
+    std::vector<Message> messages;
 };
 
 // A generalization or dependency element. Each end is a list because a dependency may name

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "uml/iurelation.h"
+#include "uml/umlcodes.h"
+#include "uml/uodsequence.h"
+#include "uml/urassociation.h"
+#include "xmifixture.h"
+
+namespace talmo {
+namespace {
+
+using Xmi2MappingTest = test::XmiFixture;
+
+std::string text(const char* s)
+{
+    return s ? s : "(null)";
+}
+
+// An XMI 2 file in the shapes Enterprise Architect and Papyrus write: elements told by
+// xmi:type or by the property they fill, members, relations by their ends' properties, an
+// interaction and the exporter's own diagrams with their geometry.
+class Xmi2Model : public Xmi2MappingTest {
+protected:
+    void SetUp() override { ASSERT_EQ(loadFixture("xmi2_classes_relations_and_an_interaction.xmi"), 0); }
+};
+
+TEST_F(Xmi2Model, ElementsAndMembersByTheirMetaclass)
+{
+    struct Expected {
+        const char* key;
+        int type;
+        const char* name;
+        int visibility;
+        const char* holder; // whose member it is
+    };
+    const Expected expected[] = {
+        {"P_LENDING", ObjectType::Package, "Lending", 1, nullptr},
+        {"C_LOAN", ObjectType::Class, "Loan", 1, nullptr},
+        {"A_DUE", ObjectType::Attribute, "due", 3, "C_LOAN"},
+        {"A_FEE", ObjectType::Attribute, "fee", 2, "C_LOAN"},
+        {"O_RENEW", ObjectType::Operation, "renew", 1, "C_LOAN"},
+        {"I_DATED", ObjectType::Class, "Dated", -1, nullptr},
+        {"T_DATE", ObjectType::Class, "Date", -1, nullptr},
+        {"E_STATE", ObjectType::Class, "State", -1, nullptr},
+        {"EL_OPEN", ObjectType::Attribute, "open", -1, "E_STATE"},
+        {"AC_MEMBER", ObjectType::Actor, "Member", -1, nullptr},
+        {"UC_BORROW", ObjectType::UseCase, "Borrow", -1, nullptr},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        IUObject* object = byKey(e.key);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->type(), e.type);
+        EXPECT_EQ(text(object->name()), e.name);
+        EXPECT_EQ(object->visibility(), e.visibility);
+        if (e.holder) {
+            EXPECT_NE(byKey(e.holder)->findChildLink(object), nullptr);
+        }
+    }
+    // An association's end the class owns, a parameter, the tool's list of its elements and
+    // references to types elsewhere make nothing.
+    for (const char* key : {"END_ITEM", "END_LOANS", "PAR_DAYS", "AS_LOAN_ITEM", "L1"})
+        EXPECT_EQ(byKey(key), nullptr) << key;
+    std::size_t classes = 0;
+    for (const SpaceEntry& entry : space.entries())
+        classes += entry.object->asObject() && entry.object->type() == ObjectType::Class;
+    EXPECT_EQ(classes, 7u); // six and the class of the lifeline that names none
+}
+
+TEST_F(Xmi2Model, RelationsJoinWhatTheirPropertiesName)
+{
+    struct Expected {
+        const char* from;
+        const char* to;
+        int type;
+        const char* name;
+    };
+    const Expected expected[] = {
+        {"C_LOAN", "C_RECORD", ObjectType::Generalization, nullptr}, // held by its specific end
+        {"C_LOAN", "I_DATED", ObjectType::Dependency, nullptr},      // interface realization, once
+        {"C_ITEM", "T_DATE", ObjectType::Dependency, nullptr},       // usage by attributes
+        {"C_RECORD", "C_ITEM", ObjectType::Dependency, "keeps"},     // ends as sub-elements
+        {"UC_BORROW", "UC_IDENTIFY", ObjectType::Dependency, nullptr}, // include
+        {"UC_IDENTIFY", "UC_BORROW", ObjectType::Dependency, nullptr}, // extend
+        {"C_ITEM", "C_LOAN", ObjectType::Association, "lends"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.from) + " to " + e.to);
+        std::vector<IURelation*> found = relationsOf(e.from, e.type);
+        std::erase_if(found, [&](const IURelation* r) { return r->from() != byKey(e.from) || r->to() != byKey(e.to); });
+        ASSERT_EQ(found.size(), 1u); // once, however many properties name it
+        EXPECT_EQ(text(found.front()->name()), text(e.name));
+    }
+    // The association's roles: the end's name, else its multiplicity.
+    const auto* association = dynamic_cast<URAssociation*>(relationsOf("C_ITEM", ObjectType::Association).front());
+    ASSERT_NE(association, nullptr);
+    EXPECT_EQ(text(association->fromRole()), "item");
+    EXPECT_EQ(text(association->toRole()), "0..*");
+    EXPECT_EQ(unresolved, 0u);
+}
+
+TEST_F(Xmi2Model, AnInteractionIsASequenceDiagramBelowItsUseCase)
+{
+    auto* sequence = dynamic_cast<UODSequence*>(byKey("IN_BORROW"));
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(text(sequence->name()), "Borrow flow");
+    EXPECT_NE(byKey("UC_BORROW")->findChildLink(sequence), nullptr);
+    // The lifeline of a property is headed by the property's class; one that names no
+    // classifier by a class of its own.
+    const auto& lifelines = sequence->lifelines();
+    ASSERT_EQ(lifelines.size(), 2u);
+    EXPECT_EQ(text(lifelines[0]->name), "member");
+    EXPECT_EQ(text(lifelines[0]->participant()->name()), "member");
+    EXPECT_EQ(lifelines[0]->participant()->key(), nullptr);
+    EXPECT_EQ(text(lifelines[1]->name), "loan");
+    EXPECT_EQ(lifelines[1]->participant(), byKey("C_LOAN"));
+    // The calls in the order they occur (not as written); the reply is no call.
+    std::vector<std::string> received;
+    for (const auto& message : lifelines[1]->messages)
+        received.push_back(text(message->text));
+    EXPECT_EQ(received, (std::vector<std::string>{"open", "renew"}));
+}
+
+TEST_F(Xmi2Model, TheExportersDiagramsStandWithTheirGeometry)
+{
+    IUObject* lending = byKey("DG_LENDING");
+    IUObject* desk = byKey("DG_DESK");
+    ASSERT_NE(lending, nullptr);
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(lending->type(), ObjectType::ClassDiagram);
+    EXPECT_EQ(text(lending->name()), "Lending classes");
+    EXPECT_EQ(desk->type(), ObjectType::UseCaseDiagram);
+    // Left=100, Top=50 in the file: 0.02 units each from the plane's corner at (-15, 15).
+    const ChildLink* loan = lending->findChildLink(byKey("C_LOAN"));
+    ASSERT_NE(loan, nullptr);
+    EXPECT_NEAR(loan->offset.x, -13.0f, 1e-4f);
+    EXPECT_NEAR(loan->offset.y, 14.0f, 1e-4f);
+    EXPECT_NE(desk->findChildLink(byKey("UC_BORROW")), nullptr);
+    // Kinds not shown yet are not made.
+    EXPECT_EQ(byKey("DG_STATES"), nullptr);
+}
+
+// Papyrus writes the model as the root, without xmi:XMI; GenMyModel names types by xsi:type.
+TEST_F(Xmi2MappingTest, ModelAsTheRootAndTypesByXsiType)
+{
+    ASSERT_EQ(load(R"(<?xml version="1.0" encoding="UTF-8"?>
+<uml:Model xmi:version="20131001" xmlns:xmi="http://www.omg.org/spec/XMI/20131001"
+    xmlns:uml="http://www.eclipse.org/uml2/5.0.0/UML" xmi:id="M" name="RootElement">
+  <packagedElement xsi:type="uml:Class" xmi:id="C1" name="Student">
+    <ownedAttribute xmi:id="A1" name="number"/>
+  </packagedElement>
+  <packagedElement xmi:type="uml:Class" xmi:id="C2" name="Course">
+    <generalization xmi:id="G1"><general xmi:idref="C1"/></generalization>
+  </packagedElement>
+</uml:Model>)"),
+              0);
+    ASSERT_NE(byKey("C1"), nullptr);
+    EXPECT_EQ(byKey("C1")->type(), ObjectType::Class);
+    EXPECT_NE(byKey("C1")->findChildLink(byKey("A1")), nullptr);
+    EXPECT_EQ(byKey("M"), nullptr); // the model itself is no package
+    ASSERT_EQ(relationsOf("C2", ObjectType::Generalization).size(), 1u);
+    EXPECT_EQ(relationsOf("C2", ObjectType::Generalization).front()->to(), byKey("C1"));
+}
+
+} // namespace
+} // namespace talmo
