@@ -76,7 +76,8 @@ Vector3 DiagramGenerator::gridOffset(std::size_t i, std::size_t n)
     return xmigeometry::onPlane(x, y);
 }
 
-std::size_t DiagramGenerator::generate(const PackageOf& packageOf, const std::string& modelName)
+std::size_t DiagramGenerator::generate(const PackageOf& packageOf, const std::string& modelName,
+                                       const std::unordered_set<const IUObject*>& shownElsewhere)
 {
     // Groups in the order of their first classifier in the model.
     std::vector<Group> groups;
@@ -84,7 +85,7 @@ std::size_t DiagramGenerator::generate(const PackageOf& packageOf, const std::st
     const auto& entries = m_space.entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         IUObject* object = it->object->asObject();
-        if (!object || !isClassifier(object->type()))
+        if (!object || !isClassifier(object->type()) || shownElsewhere.contains(object))
             continue;
         const auto held = packageOf.find(object);
         IUObject* package = held == packageOf.end() ? nullptr : held->second;

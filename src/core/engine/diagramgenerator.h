@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "graphics/vector3.h"
 
@@ -29,8 +30,10 @@ public:
     static bool needed(const Space& space);
     // Makes the diagrams, places them at the top level with their elements and arranges the
     // diagram rows. Diagrams of the model's own classifiers are named after the model
-    // (modelName, or "Model" when it is empty). Gives the number of diagrams made.
-    std::size_t generate(const PackageOf& packageOf, const std::string& modelName);
+    // (modelName, or "Model" when it is empty); classifiers in shownElsewhere (the classes
+    // made to head lifelines) are left off. Gives the number of diagrams made.
+    std::size_t generate(const PackageOf& packageOf, const std::string& modelName,
+                         const std::unordered_set<const IUObject*>& shownElsewhere = {});
 
     // Where the i-th of n elements stands on its diagram: row by row in as many columns as
     // make the grid square, the cells spread over the plane as a diagram element's geometry

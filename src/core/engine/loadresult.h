@@ -10,6 +10,11 @@ namespace talmo {
 struct LoadResult {
     enum Reader { Rose, Xmi };
     Reader reader = Rose;
+    // XMI: the file is XMI 2; the format as people name it ("XMI 2.1 (Enterprise
+    // Architect)"); references into other files, which are not read.
+    bool xmi2 = false;
+    std::string format;
+    int outsideReferences = 0;
     // 0, or the reader's code of the first problem (the model was read in part).
     int code = 0;
     // The file could not be opened or read at all; the space is left as it was.

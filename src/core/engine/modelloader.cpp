@@ -20,10 +20,12 @@ namespace {
 
 // Diagrams for a model whose classes stand on no diagram, so that they can be seen.
 void generateDiagrams(Space& space, StringList& strings, const DiagramGenerator::PackageOf& packageOf,
-                      const std::string& modelName, LoadResult& result)
+                      const std::string& modelName, LoadResult& result,
+                      const std::unordered_set<const IUObject*>& shownElsewhere = {})
 {
     if (DiagramGenerator::needed(space))
-        result.generatedDiagrams = static_cast<int>(DiagramGenerator(space, strings).generate(packageOf, modelName));
+        result.generatedDiagrams =
+            static_cast<int>(DiagramGenerator(space, strings).generate(packageOf, modelName, shownElsewhere));
 }
 
 } // namespace
@@ -125,6 +127,9 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
             result.missing = LoadResult::Unreadable;
         }
         result.unresolvedRelations = static_cast<int>(reader.unresolvedRelations());
+        result.xmi2 = reader.isXmi2();
+        result.format = reader.formatName();
+        result.outsideReferences = static_cast<int>(reader.outsideReferences());
         if (!result.fileMissing && reader.elementCount() == 0) {
             result.notAModel = true;
             result.noModel = LoadResult::NeitherPetalNorXml;
@@ -132,7 +137,8 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
         // Nothing was built: the space stays as the caller had it.
         if (result.failed())
             return result;
-        generateDiagrams(space, strings, reader.ownership().packageOf, reader.ownership().modelName, result);
+        const XmiMapping::Ownership& ownership = reader.ownership();
+        generateDiagrams(space, strings, ownership.packageOf, ownership.modelName, result, ownership.lifelineClasses);
         space.fitDiagrams();
         space.wrapRows();
         result.instancesCut = space.tree().instancesCut;
@@ -141,6 +147,7 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     }
 
     RoseMdl reader(strings);
+    result.format = "Rose petal";
     reader.setProgressView(view.get());
     result.code = reader.load(nullptr, path.c_str());
     if (result.code == RoseMdl::FileNotRead) {

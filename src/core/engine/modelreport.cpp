@@ -25,7 +25,9 @@ using Json = nlohmann::ordered_json;
 
 const char* readerName(const LoadResult& result)
 {
-    return result.reader == LoadResult::Xmi ? "xmi" : "rose";
+    if (result.reader == LoadResult::Xmi)
+        return result.xmi2 ? "xmi2" : "xmi";
+    return "rose";
 }
 
 // A float in the shortest form that reads back to the same float.
@@ -59,8 +61,10 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
     }
     std::ostringstream out;
     out << "file: " << file << "\n"
-        << "reader: " << readerName(result) << "\n"
-        << "result: " << result.code << "\n";
+        << "reader: " << readerName(result) << "\n";
+    if (!result.format.empty())
+        out << "format: " << result.format << "\n";
+    out << "result: " << result.code << "\n";
     if (const std::string inPart = readInPartText(result); !inPart.empty())
         out << inPart << "\n";
     out << "objects: " << space.entries().size() << "\n";
@@ -93,6 +97,8 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
         for (const std::string& missing : result.missingUnits)
             out << "  missing: " << missing << "\n";
     }
+    if (result.outsideReferences > 0)
+        out << "references to other files (not read): " << result.outsideReferences << "\n";
     out << "unresolved: " << result.unresolvedRelations << " relations, " << result.unresolvedViews << " views, "
         << result.unresolvedLifelines << " lifelines\n";
     if (result.instancesCut)

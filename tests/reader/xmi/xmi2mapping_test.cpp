@@ -67,7 +67,7 @@ TEST_F(Xmi2Model, ElementsAndMembersByTheirMetaclass)
     std::size_t classes = 0;
     for (const SpaceEntry& entry : space.entries())
         classes += entry.object->asObject() && entry.object->type() == ObjectType::Class;
-    EXPECT_EQ(classes, 7u); // six and the class of the lifeline that names none
+    EXPECT_EQ(classes, 8u); // six and the classes of the lifelines that name none
 }
 
 TEST_F(Xmi2Model, RelationsJoinWhatTheirPropertiesName)
@@ -109,14 +109,16 @@ TEST_F(Xmi2Model, AnInteractionIsASequenceDiagramBelowItsUseCase)
     EXPECT_EQ(text(sequence->name()), "Borrow flow");
     EXPECT_NE(byKey("UC_BORROW")->findChildLink(sequence), nullptr);
     // The lifeline of a property is headed by the property's class; one that names no
-    // classifier by a class of its own.
+    // classifier by a class of its own, named after it.
     const auto& lifelines = sequence->lifelines();
-    ASSERT_EQ(lifelines.size(), 2u);
-    EXPECT_EQ(text(lifelines[0]->name), "member");
+    ASSERT_EQ(lifelines.size(), 3u);
+    EXPECT_EQ(text(lifelines[0]->name), "");
     EXPECT_EQ(text(lifelines[0]->participant()->name()), "member");
     EXPECT_EQ(lifelines[0]->participant()->key(), nullptr);
     EXPECT_EQ(text(lifelines[1]->name), "loan");
     EXPECT_EQ(lifelines[1]->participant(), byKey("C_LOAN"));
+    EXPECT_EQ(text(lifelines[2]->name), "desk"); // "object : Class"
+    EXPECT_EQ(text(lifelines[2]->participant()->name()), "Clerk");
     // The calls in the order they occur (not as written); the reply is no call.
     std::vector<std::string> received;
     for (const auto& message : lifelines[1]->messages)
@@ -163,6 +165,85 @@ TEST_F(Xmi2MappingTest, ModelAsTheRootAndTypesByXsiType)
     EXPECT_EQ(byKey("M"), nullptr); // the model itself is no package
     ASSERT_EQ(relationsOf("C2", ObjectType::Generalization).size(), 1u);
     EXPECT_EQ(relationsOf("C2", ObjectType::Generalization).front()->to(), byKey("C1"));
+}
+
+} // namespace
+} // namespace talmo
+
+namespace talmo {
+namespace {
+
+// An Eclipse UML2 model read with the Papyrus .notation file beside it: its class and use
+// case diagrams, their shapes at their bounds (one inside another where that one stands),
+// shapes of other files' elements and diagrams of other kinds left out.
+TEST_F(Xmi2MappingTest, PapyrusDiagramsFromTheNotationBesideTheModel)
+{
+    XmiReader reader(space, pool, *progress);
+    ASSERT_EQ(reader.load(std::string(TALMO_TEST_DATA) + "/papyrus/shop.uml"), XmiReader::Loaded);
+
+    IUObject* classes = byKey("_classes");
+    IUObject* uses = byKey("_uses");
+    ASSERT_NE(classes, nullptr);
+    ASSERT_NE(uses, nullptr);
+    EXPECT_EQ(classes->type(), ObjectType::ClassDiagram);
+    EXPECT_EQ(uses->type(), ObjectType::UseCaseDiagram);
+    EXPECT_EQ(byKey("_states"), nullptr);
+    EXPECT_EQ(classes->children().size(), 1u);
+
+    struct Expected {
+        IUObject* diagram;
+        const char* key;
+        float x, y; // the corner: -15 + 0.02 x, 15 - 0.02 y
+    };
+    const Expected expected[] = {
+        {classes, "_order", -13.0f, 14.0f},
+        {uses, "_people", -11.0f, 13.0f},
+        {uses, "_clerk", -10.6f, 12.4f}, // at 20, 30 in the package at 200, 100
+        {uses, "_sell", -3.0f, 15.0f},   // a y that is no number counts as 0
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        const ChildLink* link = e.diagram->findChildLink(byKey(e.key));
+        ASSERT_NE(link, nullptr);
+        EXPECT_NEAR(link->offset.x, e.x, 1e-4f);
+        EXPECT_NEAR(link->offset.y, e.y, 1e-4f);
+    }
+}
+
+} // namespace
+} // namespace talmo
+
+namespace talmo {
+namespace {
+
+// The format a file is read as, as people name it: the XMI version (the date XMI 2.4 and
+// later write, or the namespace's last part) and the tool that wrote it.
+TEST_F(Xmi2MappingTest, TheFormatIsNamedByVersionAndTool)
+{
+    const struct {
+        const char* file;
+        const char* format;
+    } cases[] = {
+        {R"(<xmi:XMI xmi:version="2.1" xmlns:xmi="http://schema.omg.org/spec/XMI/2.1">
+            <xmi:Documentation exporter="Enterprise Architect" exporterVersion="6.5"/></xmi:XMI>)",
+         "XMI 2.1 (Enterprise Architect)"},
+        {R"(<xmi:XMI xmlns:xmi="http://www.omg.org/spec/XMI/20131001"><xmi:Documentation>
+            <xmi:exporter>MagicDraw UML</xmi:exporter></xmi:Documentation></xmi:XMI>)",
+         "XMI 2.5.1 (MagicDraw)"},
+        {R"(<uml:Model xmi:version="20131001" xmlns:uml="http://www.eclipse.org/uml2/5.0.0/UML" xmi:id="m"/>)",
+         "XMI 2.5.1 (Eclipse UML2)"},
+        {R"(<XMI xmi.version="1.2"><XMI.header><XMI.documentation>
+            <XMI.exporter>umbrello uml modeller http://uml.sf.net</XMI.exporter></XMI.documentation></XMI.header></XMI>)",
+         "XMI 1.2 (Umbrello)"},
+        {R"(<XMI xmi.version="1.1"><XMI.content/></XMI>)", "XMI 1.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        XmiReader reader(space, pool, *progress);
+        ASSERT_EQ(reader.loadText(c.file), XmiReader::Loaded);
+        EXPECT_EQ(reader.formatName(), c.format);
+        space.clear();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -394,6 +395,89 @@ void XmiMapping::mapXmi2Extension(const XmiTag& tag, std::span<XmiElement> open,
         mapDiagramElement(tag, open);
 }
 
+void XmiMapping::mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element,
+                             std::string_view modelFileName)
+{
+    if (tag.name == "notation:Diagram") {
+        placeNotationShapes();
+        const std::string_view type = tag.attribute("type");
+        const std::string_view diagramType = type == "PapyrusUMLClassDiagram" ? "ClassDiagram"
+                                             : type == "UseCase" || type == "PapyrusUMLUseCaseDiagram"
+                                                 ? "UseCaseDiagram"
+                                                 : "";
+        if (diagramType.empty())
+            return;
+        XmiTag made;
+        made.name = "UML:Diagram";
+        made.attributes = {{"xmi.id", tag.attribute("xmi:id")}, {"name", tag.attribute("name")},
+                           {"diagramType", diagramType}};
+        mapObject(Rule::Diagram, made, open, element);
+        m_notationDiagram = element.object ? element.object->asObject() : nullptr;
+        return;
+    }
+    if (!m_notationDiagram || open.empty())
+        return;
+    const std::string_view type = tag.attribute("xmi:type");
+    if (tag.name == "children" && (type == "notation:Shape" || type == "notation:Node")) {
+        int parent = -1;
+        for (auto it = open.rbegin(); it != open.rend() && parent < 0; ++it)
+            parent = it->notationShape;
+        element.notationShape = static_cast<int>(m_notationShapes.size());
+        m_notationShapes.push_back({parent, {}, 0, 0, -1, -1});
+        return;
+    }
+    if (open.back().notationShape < 0)
+        return;
+    NotationShape& shape = m_notationShapes[static_cast<std::size_t>(open.back().notationShape)];
+    if (tag.name == "element" && shape.subject.empty()) {
+        // href="model.uml#id": an element of this model; of another file, not read.
+        const std::string_view href = tag.attribute("href");
+        const std::size_t hash = href.find('#');
+        if (hash == std::string_view::npos)
+            return;
+        const std::string_view file = href.substr(0, hash);
+        const std::size_t slash = file.find_last_of('/');
+        if (!file.empty() && file.substr(slash == std::string_view::npos ? 0 : slash + 1) != modelFileName) {
+            ++m_outsideReferences;
+            return;
+        }
+        shape.subject = href.substr(hash + 1);
+    } else if (tag.name == "layoutConstraint") {
+        // Papyrus leaves out x and y at 0, and a width or height it computes (-1).
+        const auto number = [&tag](std::string_view name, long absent) {
+            const std::string_view value = tag.attribute(name);
+            long parsed = absent;
+            if (!value.empty() && std::from_chars(value.data(), value.data() + value.size(), parsed).ec != std::errc())
+                parsed = absent;
+            return parsed;
+        };
+        shape.x = number("x", 0);
+        shape.y = number("y", 0);
+        shape.width = number("width", -1);
+        shape.height = number("height", -1);
+    }
+}
+
+void XmiMapping::placeNotationShapes()
+{
+    // A shape inside another stands where it does in that one (its compartments' own offsets
+    // are left out); one without a size has that of a class with a name and no members.
+    for (const NotationShape& shape : m_notationShapes) {
+        if (shape.subject.empty())
+            continue;
+        long x = shape.x, y = shape.y;
+        for (int up = shape.parent; up >= 0; up = m_notationShapes[static_cast<std::size_t>(up)].parent) {
+            x += m_notationShapes[static_cast<std::size_t>(up)].x;
+            y += m_notationShapes[static_cast<std::size_t>(up)].y;
+        }
+        const bool sized = shape.width > 0 && shape.height > 0;
+        placeOnDiagram(m_notationDiagram, shape.subject, static_cast<float>(x), static_cast<float>(y),
+                       sized ? static_cast<float>(shape.width) : 100.0f, sized ? static_cast<float>(shape.height) : 60.0f);
+    }
+    m_notationShapes.clear();
+    m_notationDiagram = nullptr;
+}
+
 void XmiMapping::resolveMemberEnds()
 {
     for (XmiAssociation& association : m_associations) {
@@ -427,20 +511,30 @@ void XmiMapping::buildInteractions()
         const std::size_t n = interaction.lifelines.size();
         for (std::size_t j = 0; j < n; ++j) {
             const XmiInteraction::Lifeline& lifeline = interaction.lifelines[j];
+            // "object : Class" names the object and its class; the head shows the class, the
+            // object's name below it.
+            std::string_view objectName = lifeline.name, className;
+            if (const std::size_t colon = objectName.find(':'); colon != std::string_view::npos) {
+                className = platform::trimmedBlanks(objectName.substr(colon + 1));
+                objectName = platform::trimmedBlanks(objectName.substr(0, colon));
+            }
             IUObject* head = nullptr;
             if (const auto found = m_propertyById.find(std::string_view(lifeline.represents));
                 found != m_propertyById.end())
                 head = objectByKey(found->second->type);
             if (!head) {
                 auto own = std::make_unique<UOClass>();
-                own->setName(intern(lifeline.name.empty() ? std::string_view("Lifeline") : lifeline.name));
+                const std::string_view ownName = !className.empty() ? className : objectName;
+                own->setName(intern(ownName.empty() ? std::string_view("Lifeline") : ownName));
+                if (className.empty())
+                    objectName = {}; // the class is named after the object
                 head = own.get();
                 m_space.add(std::move(own));
                 m_ownership.lifelineClasses.insert(head);
             }
             const float x = static_cast<float>(j) / static_cast<float>(n) * 25.0f - 12.5f;
             m_space.attach(head, sequence, {x, 15.0f, 0.0f}, {});
-            const char* name = intern(lifeline.name);
+            const char* name = intern(objectName);
             sequence->setLastLifelineName(name);
             heads.try_emplace(lifeline.id, head, name);
         }

@@ -171,6 +171,8 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
     // XMI 2 is told by its root: xmi:XMI, a model element (uml:Model), or an XMI 2 version.
     if (open.empty() && (is(tag.name, "xmi:XMI") || tag.name.starts_with("uml:") || !tag.attribute("xmi:version").empty()))
         m_xmi2 = true;
+    if (open.size() <= 2)
+        noteFormat(tag, open.empty());
     if (m_xmi2) {
         mapXmi2(tag, open, element);
         return;
@@ -250,6 +252,12 @@ void XmiMapping::mapEndType(const XmiTag& tag, const XmiElement& parent, XmiElem
 
 void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::span<const XmiElement> open)
 {
+    if ((is(tagName, "XMI.exporter") || is(tagName, "xmi:exporter")) && m_exporter.empty()) {
+        std::string decoded;
+        XmiTagReader::appendDecoded(text, decoded);
+        m_exporter = platform::trimmedBlanks(decoded);
+        return;
+    }
     const bool isName = (m_unprefixed && tagName == "name") || tagName == "Foundation.Core.ModelElement.name" ||
                         is(tagName, "UML:ModelElement.name");
     if (!isName || open.size() < 2)
@@ -579,10 +587,15 @@ void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement
                 x = y = width = height = 0.0f;
         }
     }
+    placeOnDiagram(ancestorObject(open, 2), subject, x, y, width, height);
+}
+
+void XmiMapping::placeOnDiagram(IUObject* diagram, std::string_view subject, float x, float y, float width,
+                                float height)
+{
     if (subject.empty())
         return;
     IUObject* shown = participant(subject);
-    IUObject* diagram = ancestorObject(open, 2);
     if (!shown || !diagram || shown == diagram)
         return;
     if (diagram->type() == ObjectType::SequenceDiagram) {
@@ -602,6 +615,54 @@ void XmiMapping::mapDiagramElement(const XmiTag& tag, std::span<const XmiElement
     }
 }
 
+void XmiMapping::noteFormat(const XmiTag& tag, bool root)
+{
+    if (root) {
+        for (const XmiAttribute& attribute : tag.attributes) {
+            if (is(attribute.name, "xmi.version") || is(attribute.name, "xmi:version"))
+                m_xmiVersion = attribute.value;
+            else if (attribute.name.starts_with("xmlns:") && attribute.value.find("eclipse.org/uml2") != std::string_view::npos)
+                m_eclipseUml2 = true;
+        }
+        // Without a version attribute, the XMI namespace's last part names it (.../XMI/20131001).
+        const std::string_view space = tag.attribute("xmlns:xmi");
+        if (m_xmiVersion.empty() && space.find("/XMI/") != std::string_view::npos)
+            m_xmiVersion = space.substr(space.rfind('/') + 1);
+    }
+    if (m_exporter.empty() && is(tag.name, "xmi:Documentation"))
+        m_exporter = tag.attribute("exporter");
+}
+
+std::string XmiMapping::formatName() const
+{
+    // XMI 2.4 and later write the date of their specification as the version.
+    static constexpr std::pair<std::string_view, std::string_view> dated[] = {
+        {"20100901", "2.4"}, {"20110701", "2.4.1"}, {"20131001", "2.5.1"}, {"20161101", "2.5.1"}};
+    std::string version = m_xmiVersion;
+    for (const auto& [date, number] : dated)
+        if (version == date)
+            version = number;
+    if (version.empty())
+        version = m_xmi2 ? "2" : "1.x";
+    // The tools by the names people know them by; another exporter as it names itself.
+    static constexpr std::pair<std::string_view, std::string_view> tools[] = {
+        {"enterprise architect", "Enterprise Architect"}, {"umbrello", "Umbrello"}, {"magicdraw", "MagicDraw"},
+        {"visual paradigm", "Visual Paradigm"}, {"argo", "ArgoUML"}, {"poseidon", "Poseidon"},
+        {"netbeans", "NetBeans XMI Writer"}, {"rational rose", "Rational Rose"}, {"unisys", "Unisys Rose XMI"}};
+    std::string tool;
+    const std::string exporter = platform::asciiLowered(m_exporter);
+    for (const auto& [needle, name] : tools)
+        if (exporter.find(needle) != std::string::npos) {
+            tool = name;
+            break;
+        }
+    if (tool.empty() && !m_exporter.empty())
+        tool = m_exporter.substr(0, 40);
+    if (tool.empty() && m_eclipseUml2)
+        tool = "Eclipse UML2";
+    return "XMI " + version + (tool.empty() ? "" : " (" + tool + ")");
+}
+
 IUObject* XmiMapping::holder(std::span<const XmiElement> open) const
 {
     if (!m_xmi2)
@@ -614,6 +675,7 @@ IUObject* XmiMapping::holder(std::span<const XmiElement> open) const
 
 void XmiMapping::finish()
 {
+    placeNotationShapes();
     resolveMemberEnds();
     connectAssociations();
     connectGeneralizations();

@@ -40,7 +40,15 @@ public:
     // open still holds the element itself, last.
     void mapText(std::string_view tagName, std::string_view text, std::span<const XmiElement> open);
     // Whether an element of this name may give a name as its text (cheap; for the reader).
-    static bool mayHoldName(std::string_view tagName) { return tagName.ends_with("name"); }
+    static bool mayHoldName(std::string_view tagName)
+    {
+        return tagName.ends_with("name") || tagName.ends_with("exporter");
+    }
+    // An element of a Papyrus .notation file read with an Eclipse UML2 model: its class and
+    // use case diagrams, with the shapes at their bounds. modelFileName tells the elements of
+    // this model from those of other files.
+    void mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element,
+                     std::string_view modelFileName);
     // The final passes, in this order: associations, generalizations, relation elements,
     // sequence diagrams; then the sequence diagrams that no shown element holds are placed in
     // their row.
@@ -62,6 +70,8 @@ public:
     const Ownership& ownership() const { return m_ownership; }
     // Whether the file is XMI 2 (its root is xmi:XMI, or names an XMI 2 version).
     bool isXmi2() const { return m_xmi2; }
+    // The format as people name it: "XMI 2.1 (Enterprise Architect)", "XMI 1.2 (Umbrello)".
+    std::string formatName() const;
     // XMI 2: references into other files (href), which are not read: the types of library
     // and profile elements, elements of other models.
     std::size_t outsideReferences() const { return m_outsideReferences; }
@@ -73,12 +83,28 @@ private:
     std::size_t m_contentDepth = 0;
     bool m_xmi2 = false;
     std::size_t m_outsideReferences = 0;
+    // What the file says of itself: its XMI version, the tool that wrote it, and whether
+    // its UML namespace is Eclipse UML2's.
+    std::string m_xmiVersion;
+    std::string m_exporter;
+    bool m_eclipseUml2 = false;
+    void noteFormat(const XmiTag& tag, bool root);
     // An Enterprise Architect diagram in an xmi:Extension, until its properties make it.
     struct ExtensionDiagram {
         std::string id;
         std::string owner;
     };
     ExtensionDiagram m_extensionDiagram;
+    // The shapes of the notation diagram being read; placed at its end, when the bounds of
+    // the shapes that hold others (written after those) are known.
+    struct NotationShape {
+        int parent = -1; // the shape it is drawn in
+        std::string subject;
+        long x = 0, y = 0, width = -1, height = -1;
+    };
+    IUObject* m_notationDiagram = nullptr;
+    std::vector<NotationShape> m_notationShapes;
+    void placeNotationShapes();
 
     enum class Rule;
     struct Reference;
@@ -101,6 +127,9 @@ private:
     void mapRelation(Rule rule, const XmiTag& tag, XmiElement& element);
     void mapRelationEnd(const XmiTag& tag, const XmiElement& parent, XmiElement& element);
     void mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open);
+    // Shows the object with this id on the diagram, its box's top left corner at x, y in the
+    // file's units (a lifeline's head at x in the row of heads).
+    void placeOnDiagram(IUObject* diagram, std::string_view subject, float x, float y, float width, float height);
     // The object that holds an element: two levels up in XMI 1.x (Class, Classifier.feature,
     // Attribute), the nearest in XMI 2 (packagedElement, ownedAttribute).
     IUObject* holder(std::span<const XmiElement> open) const;

@@ -67,12 +67,31 @@ int XmiReader::load(const std::string& path)
         return FileNotRead;
     }
     XmiEncoding::decodeInPlace(bytes); // one copy of the file in memory, not two
-    return loadDecoded(bytes);
+    // An Eclipse UML2 model keeps its Papyrus diagrams in a .notation file beside it.
+    m_notation.clear();
+    const std::filesystem::path modelPath(path);
+    if (platform::equalsIgnoringCase(modelPath.extension().string(), ".uml")) {
+        std::filesystem::path notation = modelPath;
+        notation.replace_extension(".notation");
+        if (platform::readWholeFile(notation.string(), m_notation))
+            XmiEncoding::decodeInPlace(m_notation);
+        else
+            m_notation.clear();
+    }
+    m_modelFileName = modelPath.filename().string();
+    const int result = loadDecoded(bytes);
+    m_notation.clear();
+    m_notation.shrink_to_fit();
+    return result;
 }
 
-int XmiReader::loadText(std::string_view bytes)
+int XmiReader::loadText(std::string_view bytes, std::string_view notationBytes, std::string_view modelFileName)
 {
-    return loadDecoded(XmiEncoding::toUtf8(bytes));
+    m_notation = notationBytes.empty() ? std::string() : XmiEncoding::toUtf8(notationBytes);
+    m_modelFileName = modelFileName;
+    const int result = loadDecoded(XmiEncoding::toUtf8(bytes));
+    m_notation.clear();
+    return result;
 }
 
 int XmiReader::loadDecoded(std::string_view text)
@@ -147,7 +166,11 @@ int XmiReader::walk(std::string_view text, bool map)
             rootClosed = open.empty();
     }
     if (mapping) {
+        walkNotation(*mapping);
         mapping->finish();
+        m_formatName = mapping->formatName();
+        m_xmi2 = mapping->isXmi2();
+        m_outsideReferences = mapping->outsideReferences();
         m_ownership = mapping->ownership();
         m_unresolvedRelations = mapping->unresolvedRelations();
     }
@@ -160,6 +183,31 @@ int XmiReader::walk(std::string_view text, bool map)
     if (elements == 0)
         return NotXml;
     return open.empty() ? Loaded : Truncated;
+}
+
+void XmiReader::walkNotation(XmiMapping& mapping)
+{
+    if (m_notation.empty())
+        return;
+    m_progress.SetStatusText("Diagrams");
+    XmiTagReader reader(m_notation);
+    XmiTag tag;
+    std::vector<XmiElement> open;
+    while (reader.next(tag) == XmiTagReader::TagRead) {
+        if (tag.kind == XmiTag::End) {
+            if (!open.empty())
+                open.pop_back();
+            if (open.empty())
+                break;
+            continue;
+        }
+        XmiElement element;
+        mapping.mapNotation(tag, open, element, m_modelFileName);
+        if (tag.kind == XmiTag::Start)
+            open.push_back(element);
+        else if (open.empty())
+            break;
+    }
 }
 
 } // namespace talmo

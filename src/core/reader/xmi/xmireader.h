@@ -37,8 +37,10 @@ public:
     // Called once the file is known to hold elements, before the space is changed: a file
     // that cannot be read or holds no element leaves the space as it was.
     void setBeforeBuild(std::function<void()> hook) { m_beforeBuild = std::move(hook); }
-    // Loads a file's content, as load does after reading the file.
-    int loadText(std::string_view bytes);
+    // Loads a file's content, as load does after reading the file. notationBytes: the
+    // diagrams of an Eclipse UML2 model (Papyrus's .notation file beside it), read with it;
+    // modelFileName is the model's file name, by which the diagrams refer to its elements.
+    int loadText(std::string_view bytes, std::string_view notationBytes = {}, std::string_view modelFileName = {});
 
     // Elements read by the last load.
     std::size_t elementCount() const { return m_elementCount; }
@@ -49,6 +51,11 @@ public:
     // Relations that generalization and dependency elements of the last load named but that
     // could not be built, for want of an object at one end.
     std::size_t unresolvedRelations() const { return m_unresolvedRelations; }
+    // What the last load found the file to be ("XMI 2.1 (Enterprise Architect)"), whether it
+    // was XMI 2, and how many of its references point into other files (not read).
+    const std::string& formatName() const { return m_formatName; }
+    bool isXmi2() const { return m_xmi2; }
+    std::size_t outsideReferences() const { return m_outsideReferences; }
 
     // Whether a model file goes to this reader rather than the Rose reader: its path
     // contains ".xml", or ends in ".xml" or ".xmi" in any letter case, or its content
@@ -58,9 +65,11 @@ public:
 private:
     // Loads a text decoded to UTF-8.
     int loadDecoded(std::string_view text);
-    // Walks the tags of text; with map set, hands each element to the mapping. Returns the
-    // load result.
+    // Walks the tags of text; with map set, hands each element to the mapping, then those of
+    // the notation. Returns the load result.
     int walk(std::string_view text, bool map);
+    // Hands the notation's elements to the mapping.
+    void walkNotation(XmiMapping& mapping);
 
     Space& m_space;
     StringList& m_pool;
@@ -70,6 +79,11 @@ private:
     XmiMapping::Ownership m_ownership;
     std::size_t m_unresolvedRelations = 0;
     std::function<void()> m_beforeBuild;
+    std::string m_formatName;
+    bool m_xmi2 = false;
+    std::size_t m_outsideReferences = 0;
+    std::string m_notation; // decoded to UTF-8; empty without one
+    std::string m_modelFileName;
 };
 
 } // namespace talmo

@@ -41,6 +41,8 @@ struct XmiElement {
     // In an xmi:Extension: a diagram of Enterprise Architect, made once its properties tell
     // its kind and name.
     bool extensionDiagram = false;
+    // A shape of a notation diagram: its index among the diagram's shapes.
+    int notationShape = -1;
 };
 
 struct XmiClassifierRole {
