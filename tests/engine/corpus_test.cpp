@@ -340,10 +340,8 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
 
 TEST_F(CorpusLoading, ClassesOfFilesWithoutDiagramsStandOnGeneratedOnes)
 {
-    // Exports without diagram elements (Umbrello keeps its diagrams in its own extension,
-    // ArgoUML in separate files).
-    for (const char* name : {"api-connection-manager_uml.xmi", "docinel_projetoUml_UML.xmi",
-                             "NCIP_cacore-sdk_SDKArgoTemplate.uml"}) {
+    // An export without diagram elements (ArgoUML keeps its diagrams in separate files).
+    for (const char* name : {"NCIP_cacore-sdk_SDKArgoTemplate.uml"}) {
         const fs::path file = corpus / "xmi" / name;
         if (!fs::exists(file))
             GTEST_SKIP() << "no corpus file " << file;

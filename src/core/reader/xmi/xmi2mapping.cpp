@@ -358,6 +358,12 @@ void XmiMapping::mapXmi2Interaction(const XmiTag& tag, std::span<XmiElement> ope
 
 void XmiMapping::mapXmi2Extension(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element)
 {
+    if (is(tag.name, "xmi:Extension"))
+        m_umbrelloExtension = is(tag.attribute("extender"), "umbrello");
+    if (m_umbrelloExtension) {
+        mapUmbrello(tag, open, element);
+        return;
+    }
     // Enterprise Architect's diagrams: <diagram xmi:id>, its <model owner> and
     // <properties name type>, then <elements> of <element geometry subject>.
     if (tag.name == "diagram" && !tag.attribute("xmi:id").empty()) {

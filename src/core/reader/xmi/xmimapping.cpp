@@ -177,6 +177,14 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
         mapXmi2(tag, open, element);
         return;
     }
+    // Umbrello's extension holds its diagrams.
+    if ((!open.empty() && open.back().inExtension) ||
+        ((is(tag.name, "XMI.extension") || is(tag.name, "XMI.extensions")) &&
+         is(tag.attribute("xmi.extender"), "umbrello"))) {
+        element.inExtension = true;
+        mapUmbrello(tag, open, element);
+        return;
+    }
     if (!open.empty())
         mapRelationEnd(tag, open.back(), element);
     // The first element of the content tells a file that names its elements without prefix.
@@ -688,6 +696,7 @@ void XmiMapping::finish()
             holders.try_emplace(collaboration.diagram, collaboration.owner->name());
     buildSequenceDiagrams();
     buildInteractions();
+    buildUmbrelloSequences();
     placeUnshownSequenceDiagrams(holders);
 }
 IUObject* XmiMapping::objectByKey(std::string_view key) const

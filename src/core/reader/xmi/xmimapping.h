@@ -103,6 +103,8 @@ private:
         long x = 0, y = 0, width = -1, height = -1;
     };
     IUObject* m_notationDiagram = nullptr;
+    std::deque<XmiUmbrelloSequence> m_umbrelloSequences;
+    bool m_umbrelloExtension = false; // the xmi:Extension being read is Umbrello's
     std::vector<NotationShape> m_notationShapes;
     void placeNotationShapes();
 
@@ -142,6 +144,10 @@ private:
     void mapXmi2Property(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
     void mapXmi2Relation(Rule rule, const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
     void mapXmi2Interaction(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    // Umbrello's own diagrams (in its XMI.extension, or XMI 2's xmi:Extension): class, use
+    // case and sequence diagrams with their widgets where the file shows them.
+    void mapUmbrello(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    void buildUmbrelloSequences();
     // XMI 2's association ends, from the properties their associations name.
     void resolveMemberEnds();
     void buildInteractions();

@@ -43,6 +43,8 @@ struct XmiElement {
     bool extensionDiagram = false;
     // A shape of a notation diagram: its index among the diagram's shapes.
     int notationShape = -1;
+    // An Umbrello message widget, whose floating text is the message's.
+    bool umbrelloMessage = false;
 };
 
 struct XmiClassifierRole {
@@ -74,6 +76,24 @@ struct XmiProperty {
     std::string type; // the classifier's id
     std::string name;
     std::string lower, upper; // its multiplicity's bounds as written
+};
+
+// An Umbrello sequence diagram: its object widgets by their own ids (the participant and the
+// object's name) and its message widgets, drawn down the diagram by their y.
+struct XmiUmbrelloSequence {
+    IUObject* diagram = nullptr;
+    struct Lifeline {
+        std::string localId;
+        IUObject* participant = nullptr;
+        std::string name;
+    };
+    struct Message {
+        std::string from, to; // the object widgets' own ids
+        std::string text;
+        float y = 0.0f;
+    };
+    std::vector<Lifeline> lifelines;
+    std::vector<Message> messages;
 };
 
 // XMI 2: an interaction, shown as a sequence diagram of its lifelines and messages.

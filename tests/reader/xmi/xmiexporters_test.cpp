@@ -248,3 +248,58 @@ TEST_F(Xmi2MappingTest, TheFormatIsNamedByVersionAndTool)
 
 } // namespace
 } // namespace talmo
+
+namespace talmo {
+namespace {
+
+// Umbrello's own diagrams, in its extension: class and use case diagrams with their widgets
+// where the file puts them (in the numbers of Umbrello 1.5 and later and of those before),
+// sequence diagrams with their objects' names and messages down the diagram; kinds not
+// shown yet are not made.
+TEST_F(Xmi2MappingTest, UmbrelloDiagramsFromItsExtension)
+{
+    ASSERT_EQ(loadFixture("umbrello_diagrams.xmi"), XmiReader::Loaded);
+    struct Expected {
+        const char* diagram;
+        int type;
+        const char* key;
+        float x, y; // the widget's corner: -15 + 0.02 x, 15 - 0.02 y
+    };
+    const Expected expected[] = {
+        {"dClasses", ObjectType::ClassDiagram, "uBook", -13.0f, 14.2f},
+        {"dClasses", ObjectType::ClassDiagram, "uLoan", -7.0f, 14.2f},
+        {"dOld", ObjectType::UseCaseDiagram, "uMember", -14.6f, 13.0f},
+        {"dOld", ObjectType::UseCaseDiagram, "uBorrow", -11.0f, 13.0f},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.diagram) + " " + e.key);
+        IUObject* diagram = byKey(e.diagram);
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_EQ(diagram->type(), e.type);
+        const ChildLink* link = diagram->findChildLink(byKey(e.key));
+        ASSERT_NE(link, nullptr);
+        EXPECT_NEAR(link->offset.x, e.x, 1e-4f);
+        EXPECT_NEAR(link->offset.y, e.y, 1e-4f);
+    }
+    EXPECT_EQ(byKey("dClasses")->children().size(), 2u);
+    for (const char* notMade : {"dActivity", "dUses"})
+        EXPECT_EQ(byKey(notMade), nullptr) << notMade;
+
+    auto* sequence = dynamic_cast<UODSequence*>(byKey("dSequence"));
+    ASSERT_NE(sequence, nullptr);
+    const auto& lifelines = sequence->lifelines();
+    ASSERT_EQ(lifelines.size(), 2u);
+    EXPECT_EQ(lifelines[0]->participant(), byKey("uDesk"));
+    EXPECT_EQ(text(lifelines[0]->name), "desk");
+    EXPECT_EQ(text(lifelines[1]->name), "loan");
+    ASSERT_EQ(lifelines[1]->messages.size(), 1u);
+    EXPECT_EQ(text(lifelines[1]->messages[0]->text), "open(book)");
+    // The desk calls first (the higher message), so the call from outside that starts it
+    // comes before the reply it gets.
+    ASSERT_EQ(lifelines[0]->messages.size(), 2u);
+    EXPECT_EQ(lifelines[0]->messages[0]->text, nullptr);
+    EXPECT_EQ(text(lifelines[0]->messages[1]->text), "done()");
+}
+
+} // namespace
+} // namespace talmo
