@@ -23,6 +23,9 @@ std::string noModelReason(const LoadResult& result)
     case LoadResult::TooLarge: return "the file is larger than 2 GiB";
     case LoadResult::OutOfMemory: return "there is not enough memory to read it";
     case LoadResult::NotPetal: return "its first object is " + result.firstObjectKind + ", not a Petal";
+    case LoadResult::NotAnArchive: return "it is not a zip archive";
+    case LoadResult::NoModelInProject: return "the project holds no XMI model";
+    case LoadResult::ProjectTooLarge: return "its members unpack to more than 2 GiB";
     case LoadResult::NeitherPetalNorXml: break;
     }
     return "the file is neither Rose petal text nor XML";
@@ -31,7 +34,7 @@ std::string noModelReason(const LoadResult& result)
 // The reader's first problem in a file read in part.
 std::string readerProblem(const LoadResult& result)
 {
-    if (result.reader == LoadResult::Xmi) {
+    if (result.reader != LoadResult::Rose) {
         switch (result.code) {
         case XmiReader::Truncated: return "the file ends with elements still open";
         case XmiReader::TagNotClosed: return "the file ends inside a tag";

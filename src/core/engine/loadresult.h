@@ -8,7 +8,7 @@
 namespace talmo {
 
 struct LoadResult {
-    enum Reader { Rose, Xmi };
+    enum Reader { Rose, Xmi, Argo }; // Argo: an ArgoUML or Poseidon project, read as XMI
     Reader reader = Rose;
     // XMI: the file is XMI 2; the format as people name it ("XMI 2.1 (Enterprise
     // Architect)"); references into other files, which are not read.
@@ -25,7 +25,8 @@ struct LoadResult {
     // neither Rose petal nor XML (no petal header and no record, or no XML element). The
     // space is left as it was (but for running out of memory, which empties it).
     bool notAModel = false;
-    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, NotPetal };
+    enum NoModel { Empty, Binary, NeitherPetalNorXml, NotARegularFile, TooLarge, OutOfMemory, NotPetal, NotAnArchive, NoModelInProject,
+                   ProjectTooLarge };
     NoModel noModel = Empty; // why, when notAModel is set
     // For NotPetal: petal text whose first object is of this kind, and which holds no model.
     std::string firstObjectKind;

@@ -11,6 +11,7 @@
 #include "reader/headlessprogressview.h"
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
+#include "reader/xmi/argoproject.h"
 #include "reader/xmi/xmireader.h"
 #include "space/space.h"
 
@@ -62,6 +63,11 @@ LoadResult checkModelFile(const std::string& path)
         result.noModel = LoadResult::TooLarge;
         return result;
     }
+    // A project archive is binary; the archive reader tells what it holds.
+    if (ArgoProject::isProjectPath(path)) {
+        result.reader = LoadResult::Argo;
+        return result;
+    }
     const std::optional<FileStart> start = readFileStart(path);
     if (!start) {
         result.fileMissing = true;
@@ -110,7 +116,9 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     LoadResult result;
     const ProgressFactory makeProgress =
         progress ? progress : ProgressFactory([] { return std::make_unique<HeadlessProgressView>(); });
-    result.reader = isXmiPath(path) ? LoadResult::Xmi : LoadResult::Rose;
+    result.reader = ArgoProject::isProjectPath(path) ? LoadResult::Argo
+                    : isXmiPath(path)                ? LoadResult::Xmi
+                                                     : LoadResult::Rose;
     // One loading dialog for the reading and the building; its log ends with what was left out.
     const std::unique_ptr<IProgressView> view = makeProgress();
     const auto noteReadInPart = [&] {
@@ -118,17 +126,39 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
             view->SetStatusText(text);
     };
 
-    if (result.reader == LoadResult::Xmi) {
+    if (result.reader != LoadResult::Rose) {
         XmiReader reader(space, strings, *view);
         reader.setBeforeBuild(beforeBuild);
-        result.code = reader.load(path);
+        std::string projectKind;
+        if (result.reader == LoadResult::Argo) {
+            // The project's model and diagrams, unpacked within the size limit of a model file.
+            ArgoProject project;
+            const ArgoProject::Error error = project.read(path, platform::maxModelFileSize);
+            if (error == ArgoProject::Unreadable) {
+                result.fileMissing = true;
+                result.missing = LoadResult::Unreadable;
+                return result;
+            }
+            if (error != ArgoProject::None) {
+                result.notAModel = true;
+                result.noModel = error == ArgoProject::NotAnArchive ? LoadResult::NotAnArchive
+                                 : error == ArgoProject::NoModel    ? LoadResult::NoModelInProject
+                                                                    : LoadResult::ProjectTooLarge;
+                return result;
+            }
+            projectKind = project.poseidon ? "Poseidon" : "ArgoUML";
+            projectKind += project.archive ? " archive" : " project";
+            result.code = reader.loadProject(project);
+        } else {
+            result.code = reader.load(path);
+        }
         if (result.code == XmiReader::FileNotRead) {
             result.fileMissing = true;
             result.missing = LoadResult::Unreadable;
         }
         result.unresolvedRelations = static_cast<int>(reader.unresolvedRelations());
         result.xmi2 = reader.isXmi2();
-        result.format = reader.formatName();
+        result.format = projectKind.empty() ? reader.formatName() : projectKind + ", " + reader.formatName();
         result.outsideReferences = static_cast<int>(reader.outsideReferences());
         if (!result.fileMissing && reader.elementCount() == 0) {
             result.notAModel = true;

@@ -25,6 +25,8 @@ using Json = nlohmann::ordered_json;
 
 const char* readerName(const LoadResult& result)
 {
+    if (result.reader == LoadResult::Argo)
+        return "argo";
     if (result.reader == LoadResult::Xmi)
         return result.xmi2 ? "xmi2" : "xmi";
     return "rose";

@@ -335,6 +335,9 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
     for (const XmiAttribute& attribute : tag.attributes) {
         if (is(attribute.name, "xmi.id")) {
             object->setKey(intern(attribute.value));
+        } else if (is(attribute.name, "xmi.uuid")) {
+            if (!attribute.value.empty())
+                m_byUuid.try_emplace(std::string(attribute.value), object);
         } else if (is(attribute.name, "name")) {
             object->setName(intern(attribute.value));
             status(attribute.value);

@@ -49,6 +49,11 @@ public:
     // this model from those of other files.
     void mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element,
                      std::string_view modelFileName);
+    // An element of an ArgoUML PGML diagram read with the model: class and use case diagrams,
+    // with the figures of the model's elements at their bounds.
+    void mapPgml(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    // The end of a document read with the model: its last diagram's shapes are placed.
+    void endSideDocument() { placeNotationShapes(); }
     // The final passes, in this order: associations, generalizations, relation elements,
     // sequence diagrams; then the sequence diagrams that no shown element holds are placed in
     // their row.
@@ -104,6 +109,7 @@ private:
     };
     IUObject* m_notationDiagram = nullptr;
     std::deque<XmiUmbrelloSequence> m_umbrelloSequences;
+
     bool m_umbrelloExtension = false; // the xmi:Extension being read is Umbrello's
     std::vector<NotationShape> m_notationShapes;
     void placeNotationShapes();
@@ -206,6 +212,8 @@ private:
     };
     std::unordered_set<std::pair<IUObject*, IUObject*>, PairHash> m_generalizationPairs; // (subclass, superclass)
     std::size_t m_unresolvedRelations = 0;
+    // Objects by their xmi.uuid, by which ArgoUML's diagrams name them.
+    Index<IUObject*> m_byUuid;
     std::deque<XmiProperty> m_properties;
     Index<XmiProperty*> m_propertyById;
     std::deque<XmiInteraction> m_interactions;

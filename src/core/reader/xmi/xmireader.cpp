@@ -7,6 +7,7 @@
 #include "platform/asciitext.h"
 #include "platform/filecontents.h"
 #include "reader/iprogressview.h"
+#include "reader/xmi/argoproject.h"
 #include "reader/xmi/xmiencoding.h"
 #include "reader/xmi/xmimapping.h"
 #include "reader/xmi/xmitagreader.h"
@@ -68,29 +69,42 @@ int XmiReader::load(const std::string& path)
     }
     XmiEncoding::decodeInPlace(bytes); // one copy of the file in memory, not two
     // An Eclipse UML2 model keeps its Papyrus diagrams in a .notation file beside it.
-    m_notation.clear();
+    m_sideDocuments.clear();
     const std::filesystem::path modelPath(path);
     if (platform::equalsIgnoringCase(modelPath.extension().string(), ".uml")) {
         std::filesystem::path notation = modelPath;
         notation.replace_extension(".notation");
-        if (platform::readWholeFile(notation.string(), m_notation))
-            XmiEncoding::decodeInPlace(m_notation);
-        else
-            m_notation.clear();
+        std::string text;
+        if (platform::readWholeFile(notation.string(), text)) {
+            XmiEncoding::decodeInPlace(text);
+            m_sideDocuments.push_back({SideDocument::Notation, std::move(text)});
+        }
     }
     m_modelFileName = modelPath.filename().string();
     const int result = loadDecoded(bytes);
-    m_notation.clear();
-    m_notation.shrink_to_fit();
+    m_sideDocuments.clear();
     return result;
 }
 
 int XmiReader::loadText(std::string_view bytes, std::string_view notationBytes, std::string_view modelFileName)
 {
-    m_notation = notationBytes.empty() ? std::string() : XmiEncoding::toUtf8(notationBytes);
+    m_sideDocuments.clear();
+    if (!notationBytes.empty())
+        m_sideDocuments.push_back({SideDocument::Notation, XmiEncoding::toUtf8(notationBytes)});
     m_modelFileName = modelFileName;
     const int result = loadDecoded(XmiEncoding::toUtf8(bytes));
-    m_notation.clear();
+    m_sideDocuments.clear();
+    return result;
+}
+
+int XmiReader::loadProject(const ArgoProject& project)
+{
+    m_sideDocuments.clear();
+    for (const std::string& diagram : project.diagrams)
+        m_sideDocuments.push_back({SideDocument::Pgml, XmiEncoding::toUtf8(diagram)});
+    m_modelFileName = project.modelName;
+    const int result = loadDecoded(XmiEncoding::toUtf8(project.model));
+    m_sideDocuments.clear();
     return result;
 }
 
@@ -166,7 +180,7 @@ int XmiReader::walk(std::string_view text, bool map)
             rootClosed = open.empty();
     }
     if (mapping) {
-        walkNotation(*mapping);
+        walkSideDocuments(*mapping);
         mapping->finish();
         m_formatName = mapping->formatName();
         m_xmi2 = mapping->isXmi2();
@@ -185,28 +199,32 @@ int XmiReader::walk(std::string_view text, bool map)
     return open.empty() ? Loaded : Truncated;
 }
 
-void XmiReader::walkNotation(XmiMapping& mapping)
+void XmiReader::walkSideDocuments(XmiMapping& mapping)
 {
-    if (m_notation.empty())
-        return;
-    m_progress.SetStatusText("Diagrams");
-    XmiTagReader reader(m_notation);
-    XmiTag tag;
-    std::vector<XmiElement> open;
-    while (reader.next(tag) == XmiTagReader::TagRead) {
-        if (tag.kind == XmiTag::End) {
-            if (!open.empty())
-                open.pop_back();
-            if (open.empty())
+    for (const SideDocument& document : m_sideDocuments) {
+        m_progress.SetStatusText("Diagrams");
+        XmiTagReader reader(document.text);
+        XmiTag tag;
+        std::vector<XmiElement> open;
+        while (reader.next(tag) == XmiTagReader::TagRead) {
+            if (tag.kind == XmiTag::End) {
+                if (!open.empty())
+                    open.pop_back();
+                if (open.empty())
+                    break;
+                continue;
+            }
+            XmiElement element;
+            if (document.kind == SideDocument::Notation)
+                mapping.mapNotation(tag, open, element, m_modelFileName);
+            else
+                mapping.mapPgml(tag, open, element);
+            if (tag.kind == XmiTag::Start)
+                open.push_back(element);
+            else if (open.empty())
                 break;
-            continue;
         }
-        XmiElement element;
-        mapping.mapNotation(tag, open, element, m_modelFileName);
-        if (tag.kind == XmiTag::Start)
-            open.push_back(element);
-        else if (open.empty())
-            break;
+        mapping.endSideDocument();
     }
 }
 

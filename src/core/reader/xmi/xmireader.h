@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reader/xmi/xmimapping.h"
 
 namespace talmo {
 
+struct ArgoProject;
 class IProgressView;
 class Space;
 class StringList;
@@ -41,6 +43,8 @@ public:
     // diagrams of an Eclipse UML2 model (Papyrus's .notation file beside it), read with it;
     // modelFileName is the model's file name, by which the diagrams refer to its elements.
     int loadText(std::string_view bytes, std::string_view notationBytes = {}, std::string_view modelFileName = {});
+    // Loads an ArgoUML or Poseidon project: its model, and its PGML diagrams with it.
+    int loadProject(const ArgoProject& project);
 
     // Elements read by the last load.
     std::size_t elementCount() const { return m_elementCount; }
@@ -68,8 +72,9 @@ private:
     // Walks the tags of text; with map set, hands each element to the mapping, then those of
     // the notation. Returns the load result.
     int walk(std::string_view text, bool map);
-    // Hands the notation's elements to the mapping.
-    void walkNotation(XmiMapping& mapping);
+    // Hands the elements of the documents read with the model (a .notation, PGML files) to
+    // the mapping.
+    void walkSideDocuments(XmiMapping& mapping);
 
     Space& m_space;
     StringList& m_pool;
@@ -82,7 +87,13 @@ private:
     std::string m_formatName;
     bool m_xmi2 = false;
     std::size_t m_outsideReferences = 0;
-    std::string m_notation; // decoded to UTF-8; empty without one
+    // The documents read with the model, decoded to UTF-8.
+    struct SideDocument {
+        enum Kind { Notation, Pgml };
+        Kind kind;
+        std::string text;
+    };
+    std::vector<SideDocument> m_sideDocuments;
     std::string m_modelFileName;
 };
 

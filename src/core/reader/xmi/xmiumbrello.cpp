@@ -10,7 +10,8 @@
 #include "uml/umlcodes.h"
 #include "uml/uodsequence.h"
 
-// Umbrello keeps its diagrams in its own extension: <diagram type name xmi.id> with
+// ArgoUML keeps its diagrams in PGML files beside the model. Umbrello keeps its diagrams in
+// its own extension: <diagram type name xmi.id> with
 // <widgets> (a widget per element shown: x, y, width, height and the element's xmi.id) and,
 // on sequence diagrams, <messages> of message widgets between object widgets.
 
@@ -91,6 +92,57 @@ void XmiMapping::mapUmbrello(const XmiTag& tag, std::span<XmiElement> open, XmiE
     const std::string_view name = tag.attribute("instancename");
     static_cast<UODSequence*>(diagram)->setLastLifelineName(intern(name));
     m_umbrelloSequences.back().lifelines.push_back({std::string(tag.attribute("localid")), participant, std::string(name)});
+}
+
+void XmiMapping::mapPgml(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element)
+{
+    // <pgml description="...UMLClassDiagram|id" name="..."> holds a <group> per figure:
+    // description="...FigClass[x, y, width, height]...", href the element's xmi.id.
+    if (open.empty()) {
+        if (tag.name != "pgml")
+            return;
+        const std::string_view description = tag.attribute("description");
+        const std::size_t bar = description.find('|');
+        const std::string_view kind = description.substr(0, bar);
+        const std::string_view type = kind.ends_with("UMLClassDiagram")     ? "ClassDiagram"
+                                      : kind.ends_with("UMLUseCaseDiagram") ? "UseCaseDiagram"
+                                                                            : "";
+        if (type.empty())
+            return;
+        XmiTag made;
+        made.name = "UML:Diagram";
+        made.attributes = {{"name", tag.attribute("name")}, {"diagramType", type}};
+        // Its id names it unless the model has an element of that id.
+        const std::string_view id = bar == std::string_view::npos ? std::string_view() : description.substr(bar + 1);
+        if (!id.empty() && !objectByKey(id))
+            made.attributes.push_back({"xmi.id", id});
+        mapObject(Rule::Diagram, made, open, element);
+        return;
+    }
+    if (open.size() != 1 || !open.back().object || tag.name != "group")
+        return;
+    const std::string_view description = tag.attribute("description");
+    const std::size_t from = description.find('[');
+    const std::size_t to = description.find(']', from);
+    if (from == std::string_view::npos || to == std::string_view::npos)
+        return;
+    float bounds[4] = {};
+    std::string_view numbers = description.substr(from + 1, to - from - 1);
+    for (float& bound : bounds) {
+        numbers = platform::trimmedBlanks(numbers);
+        const auto [end, error] = std::from_chars(numbers.data(), numbers.data() + numbers.size(), bound);
+        if (error != std::errc())
+            return;
+        numbers.remove_prefix(static_cast<std::size_t>(end - numbers.data()));
+        if (!numbers.empty() && numbers.front() == ',')
+            numbers.remove_prefix(1);
+    }
+    // The figure names its element by xmi.id, or in older projects by xmi.uuid.
+    std::string_view subject = tag.attribute("href");
+    if (!objectByKey(subject))
+        if (const auto found = m_byUuid.find(subject); found != m_byUuid.end() && found->second->key())
+            subject = found->second->key();
+    placeOnDiagram(open.back().object->asObject(), subject, bounds[0], bounds[1], bounds[2], bounds[3]);
 }
 
 void XmiMapping::buildUmbrelloSequences()
