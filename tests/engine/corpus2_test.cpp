@@ -1,5 +1,5 @@
 // The shared corpus of the newer formats (XMI 2 of several tools, Umbrello's XMI 1.2 with its
-// own diagrams) through the whole loading: every model file opens with its classifiers and
+// own diagrams, ArgoUML and Poseidon projects) through the whole loading: every model file opens with its classifiers and
 // interactions on diagrams, and the diagrams the tool drew are the ones shown, as many as the
 // file holds of the kinds shown.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "engine/modelloader.h"
 #include "reader/stringlist.h"
+#include "reader/xmi/argoproject.h"
 #include "space/space.h"
 #include "uml/iuodiagram.h"
 #include "uml/iuobject.h"
@@ -49,6 +50,13 @@ std::size_t ownDiagrams(const fs::path& file)
     std::size_t own = count(text, std::regex(R"re(<diagram [^>]*\btype="(1|2|3|401|402|403)")re"));
     // Enterprise Architect: <properties name=".." type="Logical|Use Case"/> of a diagram.
     own += count(text, std::regex(R"re(<properties [^>]*type="(Logical|Use Case)")re"));
+    // ArgoUML: the project's PGML files.
+    if (ArgoProject::isProjectPath(file.string())) {
+        ArgoProject project;
+        EXPECT_EQ(project.read(file.string(), 1u << 30), ArgoProject::None);
+        for (const std::string& diagram : project.diagrams)
+            own += count(diagram, std::regex(R"re(<pgml [^>]*description="[^"|]*(UMLClassDiagram|UMLUseCaseDiagram)\|)re"));
+    }
     // Papyrus: the .notation beside the model.
     fs::path notation = file;
     notation.replace_extension(".notation");
@@ -61,13 +69,16 @@ std::size_t ownDiagrams(const fs::path& file)
 std::vector<fs::path> modelFiles()
 {
     std::vector<fs::path> files;
-    for (const char* folder : {"xmi2", "umbrello"}) {
+    for (const char* folder : {"xmi2", "umbrello", "argo"}) {
         if (!fs::exists(corpus2 / folder))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(corpus2 / folder)) {
             const std::string extension = entry.path().extension().string();
             if (entry.is_regular_file() &&
-                (extension == ".xmi" || extension == ".uml" || extension == ".xml" || extension == ".mdxml"))
+                (extension == ".xmi" || extension == ".uml" || extension == ".xml" || extension == ".mdxml" ||
+                 ArgoProject::isProjectPath(entry.path().string())) &&
+                // The model of an unpacked ArgoUML project is read through its .argo.
+                !(extension == ".xmi" && fs::exists(fs::path(entry.path()).replace_extension(".argo"))))
                 files.push_back(entry.path());
         }
     }

@@ -68,7 +68,7 @@ ArgoProject::Error ArgoProject::read(const std::string& path, std::uint64_t limi
         int error = 0;
         const std::unique_ptr<zip_t, ZipCloser> zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
         if (!zip)
-            return error == ZIP_ER_OPEN || error == ZIP_ER_READ ? Unreadable : NotAnArchive;
+            return error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT ? Unreadable : NotAnArchive;
         const zip_int64_t entries = zip_get_num_entries(zip.get(), 0);
         for (zip_int64_t i = 0; i < entries; ++i) {
             const char* name = zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), 0);
