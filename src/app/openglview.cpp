@@ -170,7 +170,8 @@ void COpenGLView::OnFileOpen()
     const QStringList recent = CMainFrame::recentFiles();
     const QString folder = recent.isEmpty() ? QString() : QFileInfo(recent.first()).absolutePath();
     const QString filters =
-        tr("All supported files (*.mdl *.xml *.xmi);;Rational Rose Files (*.mdl);;XML files (*.xml *.xmi);;All Files (*)");
+        tr("All supported files (*.mdl *.xml *.xmi *.uml *.zargo *.zuml *.argo);;Rational Rose Files (*.mdl);;"
+           "XMI files (*.xml *.xmi *.uml);;ArgoUML and Poseidon projects (*.zargo *.zuml *.argo);;All Files (*)");
     QString selected = filters.section(QStringLiteral(";;"), 0, 0);
     const QString path = QFileDialog::getOpenFileName(this, tr("Open"), folder, filters, &selected);
     if (!path.isEmpty())
