@@ -56,6 +56,8 @@ std::size_t ownDiagrams(const fs::path& file)
         EXPECT_EQ(project.read(file.string(), 1u << 30), ArgoProject::None);
         for (const std::string& diagram : project.diagrams)
             own += count(diagram, std::regex(R"re(<pgml [^>]*description="[^"|]*(UMLClassDiagram|UMLUseCaseDiagram)\|)re"));
+        // Poseidon: diagram interchange in the model.
+        own += count(project.model, std::regex(R"re(typeInfo *= *'(ClassDiagram|UseCaseDiagram)')re"));
     }
     // Papyrus: the .notation beside the model.
     fs::path notation = file;

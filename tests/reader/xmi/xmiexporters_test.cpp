@@ -303,3 +303,38 @@ TEST_F(Xmi2MappingTest, UmbrelloDiagramsFromItsExtension)
 
 } // namespace
 } // namespace talmo
+
+namespace talmo {
+namespace {
+
+// Poseidon's UML 1.4 diagram interchange: a diagram of the kind its semantic model names,
+// graph nodes at their positions (a node inside another from where that one stands), each
+// showing the element its bridge names; a member's node in its class places nothing.
+TEST_F(Xmi2MappingTest, DiagramInterchangeNodesStandWhereTheFilePutsThem)
+{
+    ASSERT_EQ(loadFixture("poseidon_interchange.xmi"), XmiReader::Loaded);
+    IUObject* diagram = byKey("d1");
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->type(), ObjectType::ClassDiagram);
+    EXPECT_EQ(text(diagram->name()), "Sales");
+    EXPECT_EQ(byKey("d2"), nullptr);
+    EXPECT_EQ(diagram->children().size(), 2u);
+    const struct {
+        const char* key;
+        float x, y;
+    } expected[] = {
+        {"p", -11.0f, 13.0f},   // at 200, 100
+        {"c1", -9.99f, 12.2f},  // at 50.5, 40 in the package
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.key);
+        const ChildLink* link = diagram->findChildLink(byKey(e.key));
+        ASSERT_NE(link, nullptr);
+        EXPECT_NEAR(link->offset.x, e.x, 1e-4f);
+        EXPECT_NEAR(link->offset.y, e.y, 1e-4f);
+    }
+    EXPECT_EQ(diagram->findChildLink(byKey("a1")), nullptr);
+}
+
+} // namespace
+} // namespace talmo

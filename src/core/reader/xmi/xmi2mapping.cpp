@@ -368,7 +368,7 @@ void XmiMapping::mapXmi2Extension(const XmiTag& tag, std::span<XmiElement> open,
     // <properties name type>, then <elements> of <element geometry subject>.
     if (tag.name == "diagram" && !tag.attribute("xmi:id").empty()) {
         element.extensionDiagram = true;
-        m_extensionDiagram = {std::string(tag.attribute("xmi:id")), {}};
+        m_extensionDiagram = {std::string(tag.attribute("xmi:id")), {}, {}};
         return;
     }
     if (open.empty())
@@ -429,7 +429,7 @@ void XmiMapping::mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiE
         for (auto it = open.rbegin(); it != open.rend() && parent < 0; ++it)
             parent = it->notationShape;
         element.notationShape = static_cast<int>(m_notationShapes.size());
-        m_notationShapes.push_back({parent, {}, 0, 0, -1, -1});
+        m_notationShapes.push_back({parent, {}, 0.0f, 0.0f, -1.0f, -1.0f, 0});
         return;
     }
     if (open.back().notationShape < 0)
@@ -457,10 +457,10 @@ void XmiMapping::mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiE
                 parsed = absent;
             return parsed;
         };
-        shape.x = number("x", 0);
-        shape.y = number("y", 0);
-        shape.width = number("width", -1);
-        shape.height = number("height", -1);
+        shape.x = static_cast<float>(number("x", 0));
+        shape.y = static_cast<float>(number("y", 0));
+        shape.width = static_cast<float>(number("width", -1));
+        shape.height = static_cast<float>(number("height", -1));
     }
 }
 
@@ -471,14 +471,18 @@ void XmiMapping::placeNotationShapes()
     for (const NotationShape& shape : m_notationShapes) {
         if (shape.subject.empty())
             continue;
-        long x = shape.x, y = shape.y;
+        // Members shown in their class's compartments stand with their class.
+        const IUObject* shown = objectByKey(shape.subject);
+        if (shown && (shown->type() == ObjectType::Attribute || shown->type() == ObjectType::Operation))
+            continue;
+        float x = shape.x, y = shape.y;
         for (int up = shape.parent; up >= 0; up = m_notationShapes[static_cast<std::size_t>(up)].parent) {
             x += m_notationShapes[static_cast<std::size_t>(up)].x;
             y += m_notationShapes[static_cast<std::size_t>(up)].y;
         }
         const bool sized = shape.width > 0 && shape.height > 0;
-        placeOnDiagram(m_notationDiagram, shape.subject, static_cast<float>(x), static_cast<float>(y),
-                       sized ? static_cast<float>(shape.width) : 100.0f, sized ? static_cast<float>(shape.height) : 60.0f);
+        placeOnDiagram(m_notationDiagram, shape.subject, x, y, sized ? shape.width : 100.0f,
+                       sized ? shape.height : 60.0f);
     }
     m_notationShapes.clear();
     m_notationDiagram = nullptr;

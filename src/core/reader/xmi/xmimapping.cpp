@@ -185,6 +185,8 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
         mapUmbrello(tag, open, element);
         return;
     }
+    if (mapInterchange(tag, open, element))
+        return;
     if (!open.empty())
         mapRelationEnd(tag, open.back(), element);
     // The first element of the content tells a file that names its elements without prefix.
@@ -260,6 +262,10 @@ void XmiMapping::mapEndType(const XmiTag& tag, const XmiElement& parent, XmiElem
 
 void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::span<const XmiElement> open)
 {
+    if (tagName == "XMI.field") {
+        mapInterchangeField(text, open);
+        return;
+    }
     if ((is(tagName, "XMI.exporter") || is(tagName, "xmi:exporter")) && m_exporter.empty()) {
         std::string decoded;
         XmiTagReader::appendDecoded(text, decoded);

@@ -42,7 +42,7 @@ public:
     // Whether an element of this name may give a name as its text (cheap; for the reader).
     static bool mayHoldName(std::string_view tagName)
     {
-        return tagName.ends_with("name") || tagName.ends_with("exporter");
+        return tagName.ends_with("name") || tagName.ends_with("exporter") || tagName == "XMI.field";
     }
     // An element of a Papyrus .notation file read with an Eclipse UML2 model: its class and
     // use case diagrams, with the shapes at their bounds. modelFileName tells the elements of
@@ -94,18 +94,22 @@ private:
     std::string m_exporter;
     bool m_eclipseUml2 = false;
     void noteFormat(const XmiTag& tag, bool root);
-    // An Enterprise Architect diagram in an xmi:Extension, until its properties make it.
+    // An Enterprise Architect diagram in an xmi:Extension until its properties make it, or a
+    // diagram interchange diagram until its semantic model tells its kind.
     struct ExtensionDiagram {
         std::string id;
         std::string owner;
+        std::string name;
     };
     ExtensionDiagram m_extensionDiagram;
-    // The shapes of the notation diagram being read; placed at its end, when the bounds of
-    // the shapes that hold others (written after those) are known.
+    // The shapes of the notation or diagram interchange diagram being read; placed at its
+    // end, when the bounds of the shapes that hold others (written after those in a notation)
+    // are known. A shape's place is relative to the shape it is drawn in.
     struct NotationShape {
         int parent = -1; // the shape it is drawn in
         std::string subject;
-        long x = 0, y = 0, width = -1, height = -1;
+        float x = 0.0f, y = 0.0f, width = -1.0f, height = -1.0f;
+        int fields = 0; // diagram interchange: the position's and size's numbers read so far
     };
     IUObject* m_notationDiagram = nullptr;
     std::deque<XmiUmbrelloSequence> m_umbrelloSequences;
@@ -135,6 +139,11 @@ private:
     void mapRelation(Rule rule, const XmiTag& tag, XmiElement& element);
     void mapRelationEnd(const XmiTag& tag, const XmiElement& parent, XmiElement& element);
     void mapDiagramElement(const XmiTag& tag, std::span<const XmiElement> open);
+    // UML 1.4 diagram interchange (Poseidon): UML:Diagram with its semantic model's type,
+    // UML:GraphNode with position and size, each naming its element through a bridge.
+    // Returns whether the element was one of these.
+    bool mapInterchange(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    void mapInterchangeField(std::string_view text, std::span<const XmiElement> open);
     // Shows the object with this id on the diagram, its box's top left corner at x, y in the
     // file's units (a lifeline's head at x in the row of heads).
     void placeOnDiagram(IUObject* diagram, std::string_view subject, float x, float y, float width, float height);

@@ -45,6 +45,10 @@ struct XmiElement {
     int notationShape = -1;
     // An Umbrello message widget, whose floating text is the message's.
     bool umbrelloMessage = false;
+    // Diagram interchange: a UML:Diagram still to learn its kind, and the parts of a graph
+    // node (1: its position, 2: its size, 3: its bridge's element).
+    bool interchangeDiagram = false;
+    unsigned char interchangePart = 0;
 };
 
 struct XmiClassifierRole {
