@@ -124,6 +124,20 @@ void BM_LoadSyntheticXmi(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSyntheticXmi)->Arg(500)->Arg(2000)->Arg(7600)->Unit(benchmark::kMillisecond)->Complexity();
 
+// The same model as XMI 2.1, as Enterprise Architect writes it; 28,000 classes make 50 MB.
+void BM_LoadSyntheticXmi2(benchmark::State& state)
+{
+    const int classes = static_cast<int>(state.range(0));
+    const std::string path = "/tmp/talmo-bench-" + std::to_string(classes) + "-xmi2.xmi";
+    if (!std::filesystem::exists(path) && !talmo::bench::writeSyntheticXmi2(classes, (classes + 24) / 25, path)) {
+        state.SkipWithError("cannot write the model");
+        return;
+    }
+    loadOnce(state, path);
+    state.SetComplexityN(classes);
+}
+BENCHMARK(BM_LoadSyntheticXmi2)->Arg(2000)->Arg(28000)->Unit(benchmark::kMillisecond)->Complexity();
+
 // The file's text as the XMI reader reads its elements from it.
 std::string decodedXmi(int classes)
 {

@@ -230,4 +230,100 @@ bool writeSyntheticXmi(int classes, int diagrams, const std::string& path)
     return std::fclose(out) == 0;
 }
 
+bool writeSyntheticXmi2(int classes, int diagrams, const std::string& path)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fprintf(out,
+                 "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                 "<xmi:XMI xmi:version=\"2.1\" xmlns:uml=\"http://schema.omg.org/spec/UML/2.1\" "
+                 "xmlns:xmi=\"http://schema.omg.org/spec/XMI/2.1\">\n"
+                 "\t<xmi:Documentation exporter=\"Enterprise Architect\" exporterVersion=\"6.5\"/>\n"
+                 "\t<uml:Model xmi:type=\"uml:Model\" name=\"EA_Model\" visibility=\"public\">\n"
+                 "\t\t<packagedElement xmi:type=\"uml:DataType\" xmi:id=\"EAID_T0000000_0000_0000_0000_000000000000\" "
+                 "name=\"int\" visibility=\"public\"/>\n");
+    const int perDiagram = (classes + diagrams - 1) / diagrams;
+    for (int d = 0; d < diagrams; ++d) {
+        const int first = d * perDiagram;
+        if (first >= classes)
+            break;
+        std::fprintf(out,
+                     "\t\t<packagedElement xmi:type=\"uml:Package\" xmi:id=\"EAPK_%08X_0000_0000_0000_000000000000\" "
+                     "name=\"Package%d\" visibility=\"public\">\n",
+                     d, d);
+        for (int c = first; c < classes && c < first + perDiagram; ++c) {
+            std::fprintf(out,
+                         "\t\t\t<packagedElement xmi:type=\"uml:Class\" xmi:id=\"EAID_C%07d_0000_0000_0000_000000000000\" "
+                         "name=\"Class%d\" visibility=\"public\">\n",
+                         c, c);
+            for (int a = 0; a < 3; ++a)
+                std::fprintf(out,
+                             "\t\t\t\t<ownedAttribute xmi:type=\"uml:Property\" "
+                             "xmi:id=\"EAID_P%07d_%04d_0000_0000_000000000000\" name=\"attribute%d\" "
+                             "visibility=\"private\" isStatic=\"false\" isReadOnly=\"false\" isDerived=\"false\" "
+                             "isOrdered=\"false\" isUnique=\"true\" isDerivedUnion=\"false\">\n"
+                             "\t\t\t\t\t<lowerValue xmi:type=\"uml:LiteralInteger\" "
+                             "xmi:id=\"EAID_L%07d_%04d_0000_0000_000000000000\" value=\"1\"/>\n"
+                             "\t\t\t\t\t<upperValue xmi:type=\"uml:LiteralUnlimitedNatural\" "
+                             "xmi:id=\"EAID_U%07d_%04d_0000_0000_000000000000\" value=\"1\"/>\n"
+                             "\t\t\t\t\t<type xmi:idref=\"EAID_T0000000_0000_0000_0000_000000000000\"/>\n"
+                             "\t\t\t\t</ownedAttribute>\n",
+                             c, a, a, c, a, c, a);
+            std::fprintf(out, "\t\t\t</packagedElement>\n");
+            if (c > 0)
+                std::fprintf(out,
+                             "\t\t\t<packagedElement xmi:type=\"uml:Association\" "
+                             "xmi:id=\"EAID_A%07d_0000_0000_0000_000000000000\" visibility=\"public\">\n"
+                             "\t\t\t\t<memberEnd xmi:idref=\"EAID_dst%07d_0000_0000_0000_000000000000\"/>\n"
+                             "\t\t\t\t<memberEnd xmi:idref=\"EAID_src%07d_0000_0000_0000_000000000000\"/>\n"
+                             "\t\t\t\t<ownedEnd xmi:type=\"uml:Property\" xmi:id=\"EAID_dst%07d_0000_0000_0000_000000000000\" "
+                             "visibility=\"public\" association=\"EAID_A%07d_0000_0000_0000_000000000000\" "
+                             "aggregation=\"none\">\n"
+                             "\t\t\t\t\t<type xmi:idref=\"EAID_C%07d_0000_0000_0000_000000000000\"/>\n"
+                             "\t\t\t\t</ownedEnd>\n"
+                             "\t\t\t\t<ownedEnd xmi:type=\"uml:Property\" xmi:id=\"EAID_src%07d_0000_0000_0000_000000000000\" "
+                             "visibility=\"public\" association=\"EAID_A%07d_0000_0000_0000_000000000000\" "
+                             "aggregation=\"none\">\n"
+                             "\t\t\t\t\t<lowerValue xmi:type=\"uml:LiteralInteger\" "
+                             "xmi:id=\"EAID_LA%07d_0000_0000_0000_00000000000\" value=\"0\"/>\n"
+                             "\t\t\t\t\t<upperValue xmi:type=\"uml:LiteralUnlimitedNatural\" "
+                             "xmi:id=\"EAID_UA%07d_0000_0000_0000_00000000000\" value=\"-1\"/>\n"
+                             "\t\t\t\t\t<type xmi:idref=\"EAID_C%07d_0000_0000_0000_000000000000\"/>\n"
+                             "\t\t\t\t</ownedEnd>\n"
+                             "\t\t\t</packagedElement>\n",
+                             c, c, c, c, c, c - 1, c, c, c, c, c);
+        }
+        std::fprintf(out, "\t\t</packagedElement>\n");
+    }
+    std::fprintf(out, "\t</uml:Model>\n\t<xmi:Extension extender=\"Enterprise Architect\" extenderID=\"6.5\">\n"
+                      "\t\t<diagrams>\n");
+    for (int d = 0; d < diagrams; ++d) {
+        const int first = d * perDiagram;
+        if (first >= classes)
+            break;
+        std::fprintf(out,
+                     "\t\t\t<diagram xmi:id=\"EAID_D%07d_0000_0000_0000_000000000000\">\n"
+                     "\t\t\t\t<model package=\"EAPK_%08X_0000_0000_0000_000000000000\" localID=\"%d\" "
+                     "owner=\"EAPK_%08X_0000_0000_0000_000000000000\"/>\n"
+                     "\t\t\t\t<properties name=\"Diagram%d\" type=\"Logical\"/>\n"
+                     "\t\t\t\t<project author=\"bench\" version=\"1.0\" created=\"2024-03-01 10:00:00\" "
+                     "modified=\"2024-03-01 10:00:00\"/>\n"
+                     "\t\t\t\t<style1 value=\"ShowPrivate=1;ShowProtected=1;ShowPublic=1;HideRelationships=0;\"/>\n"
+                     "\t\t\t\t<elements>\n",
+                     d, d, d + 1, d, d);
+        for (int i = 0; i < perDiagram && first + i < classes; ++i) {
+            const int left = 40 + (i % 6) * 180, top = 40 + (i / 6) * 150;
+            std::fprintf(out,
+                         "\t\t\t\t\t<element geometry=\"Left=%d;Top=%d;Right=%d;Bottom=%d;\" "
+                         "subject=\"EAID_C%07d_0000_0000_0000_000000000000\" seqno=\"%d\" "
+                         "style=\"DUID=%08X;NSL=0;BCol=-1;BFol=-1;LCol=-1;LWth=-1;\"/>\n",
+                         left, top, left + 120, top + 90, first + i, i + 1, first + i);
+        }
+        std::fprintf(out, "\t\t\t\t</elements>\n\t\t\t</diagram>\n");
+    }
+    std::fprintf(out, "\t\t</diagrams>\n\t</xmi:Extension>\n</xmi:XMI>\n");
+    return std::fclose(out) == 0;
+}
+
 } // namespace talmo::bench

@@ -16,4 +16,9 @@ bool writeSyntheticModel(int classes, int diagrams, const std::string& path);
 // written.
 bool writeSyntheticXmi(int classes, int diagrams, const std::string& path);
 
+// Writes the same model as XMI 2.1 in that exporter's later style: packagedElements with
+// xmi:type, properties typed by xmi:idref and with multiplicities, associations by their
+// member ends, and the class diagrams in the xmi:Extension with their elements' geometry.
+bool writeSyntheticXmi2(int classes, int diagrams, const std::string& path);
+
 } // namespace talmo::bench
