@@ -303,6 +303,19 @@ TEST_F(HostileFiles, HundredMegabyteLine)
 // was opened three times for every line, which took seconds); rose-sender-on-second-lifeline.mdl:
 // a message sent by name from the second lifeline of a class (its first call from outside
 // went to the first lifeline, and the sender had no activation to start from).
+// Diagrams written inside a shape of another diagram (diagram interchange, a Papyrus
+// notation): the outer diagram's shapes are placed when the inner one begins, and what is
+// read after it for the outer shapes is dropped (it looped for ever, or wrote past the shapes).
+TEST_F(HostileFiles, DiagramsInsideShapesOfOthers)
+{
+    for (const char* file : {"/fuzz/xmi-diagram-inside-a-graph-node.xmi", "/fuzz/papyrus-diagram-inside-a-shape/model.uml"}) {
+        SCOPED_TRACE(file);
+        const LoadResult result = loadModel(std::string(TALMO_TEST_DATA) + file, space, strings);
+        EXPECT_FALSE(result.failed());
+        space.clear();
+    }
+}
+
 // Sub-diagrams that show elements whose sub-diagrams show them again: the appearances are
 // bounded, the load says it was cut, and the rest is shown (it took minutes and gigabytes).
 TEST_F(HostileFiles, AppearancesThatMultiplyAreBounded)

@@ -432,9 +432,10 @@ void XmiMapping::mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiE
         m_notationShapes.push_back({parent, {}, 0.0f, 0.0f, -1.0f, -1.0f, 0});
         return;
     }
-    if (open.back().notationShape < 0)
+    NotationShape* held = notationShape(open.back().notationShape);
+    if (!held)
         return;
-    NotationShape& shape = m_notationShapes[static_cast<std::size_t>(open.back().notationShape)];
+    NotationShape& shape = *held;
     if (tag.name == "element" && shape.subject.empty()) {
         // href="model.uml#id": an element of this model; of another file, not read.
         const std::string_view href = tag.attribute("href");
@@ -467,21 +468,24 @@ void XmiMapping::mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiE
 void XmiMapping::placeNotationShapes()
 {
     // A shape inside another stands where it does in that one (its compartments' own offsets
-    // are left out); one without a size has that of a class with a name and no members.
-    for (const NotationShape& shape : m_notationShapes) {
+    // are left out); one without a size has that of a class with a name and no members. A
+    // shape comes after the one it is in, so one pass finds where each stands.
+    std::vector<std::pair<float, float>> at(m_notationShapes.size());
+    for (std::size_t i = 0; i < m_notationShapes.size(); ++i) {
+        const NotationShape& shape = m_notationShapes[i];
+        at[i] = {shape.x, shape.y};
+        if (shape.parent >= 0 && static_cast<std::size_t>(shape.parent) < i) {
+            at[i].first += at[static_cast<std::size_t>(shape.parent)].first;
+            at[i].second += at[static_cast<std::size_t>(shape.parent)].second;
+        }
         if (shape.subject.empty())
             continue;
         // Members shown in their class's compartments stand with their class.
         const IUObject* shown = objectByKey(shape.subject);
-        if (shown && (shown->type() == ObjectType::Attribute || shown->type() == ObjectType::Operation))
+        if (!shown || shown->type() == ObjectType::Attribute || shown->type() == ObjectType::Operation)
             continue;
-        float x = shape.x, y = shape.y;
-        for (int up = shape.parent; up >= 0; up = m_notationShapes[static_cast<std::size_t>(up)].parent) {
-            x += m_notationShapes[static_cast<std::size_t>(up)].x;
-            y += m_notationShapes[static_cast<std::size_t>(up)].y;
-        }
         const bool sized = shape.width > 0 && shape.height > 0;
-        placeOnDiagram(m_notationDiagram, shape.subject, x, y, sized ? shape.width : 100.0f,
+        placeOnDiagram(m_notationDiagram, shape.subject, at[i].first, at[i].second, sized ? shape.width : 100.0f,
                        sized ? shape.height : 60.0f);
     }
     m_notationShapes.clear();

@@ -81,9 +81,9 @@ bool XmiMapping::mapInterchange(const XmiTag& tag, std::span<XmiElement> open, X
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
             if (it->notationShape < 0)
                 continue;
-            NotationShape& shape = m_notationShapes[static_cast<std::size_t>(it->notationShape)];
-            if (shape.subject.empty())
-                shape.subject = tag.attribute("xmi.idref");
+            NotationShape* shape = notationShape(it->notationShape);
+            if (shape && shape->subject.empty())
+                shape->subject = tag.attribute("xmi.idref");
             break;
         }
         return true;
@@ -97,10 +97,10 @@ void XmiMapping::mapInterchangeField(std::string_view text, std::span<const XmiE
     if (open.size() < 3)
         return;
     const unsigned char part = open[open.size() - 2].interchangePart;
-    const int index = open[open.size() - 3].notationShape;
-    if ((part != Position && part != Size) || index < 0)
+    NotationShape* held = notationShape(open[open.size() - 3].notationShape);
+    if ((part != Position && part != Size) || !held)
         return;
-    NotationShape& shape = m_notationShapes[static_cast<std::size_t>(index)];
+    NotationShape& shape = *held;
     text = platform::trimmedBlanks(text);
     float value = 0.0f;
     if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())

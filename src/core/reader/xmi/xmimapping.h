@@ -117,6 +117,14 @@ private:
     bool m_umbrelloExtension = false; // the xmi:Extension being read is Umbrello's
     std::vector<NotationShape> m_notationShapes;
     void placeNotationShapes();
+    // The shape an open element stands for; null when it is none, or one of a diagram whose
+    // shapes were placed already (a diagram written inside a shape).
+    NotationShape* notationShape(int index)
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < m_notationShapes.size()
+                   ? &m_notationShapes[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
 
     enum class Rule;
     struct Reference;
