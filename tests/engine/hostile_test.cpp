@@ -372,6 +372,8 @@ TEST_F(HostileFiles, PipesAndHugeModelFilesAreRefused)
 TEST_F(HostileFiles, FuzzFindingsLoad)
 {
     for (const auto& file : std::filesystem::directory_iterator(TALMO_TEST_DATA "/fuzz")) {
+        if (!file.is_regular_file())
+            continue; // a model with the files read beside it, tested on its own
         SCOPED_TRACE(file.path().filename().string());
         const LoadResult result = loadModel(file.path().string(), space, strings);
         EXPECT_FALSE(result.failed());
