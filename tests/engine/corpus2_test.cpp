@@ -48,6 +48,8 @@ std::size_t ownDiagrams(const fs::path& file)
     const std::string text = contents(file);
     // Umbrello: <diagram ... type="1|2|3|401|402|403">.
     std::size_t own = count(text, std::regex(R"re(<diagram [^>]*\btype="(1|2|3|401|402|403)")re"));
+    // GenMyModel: <contents xsi:type="...:ClassDiagram">.
+    own += count(text, std::regex(R"re(<contents xsi:type="[^"]*:(ClassDiagram|UseCaseDiagram)")re"));
     // Enterprise Architect: <properties name=".." type="Logical|Use Case"/> of a diagram.
     own += count(text, std::regex(R"re(<properties [^>]*type="(Logical|Use Case)")re"));
     // ArgoUML: the project's PGML files.

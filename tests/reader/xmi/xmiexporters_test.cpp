@@ -338,3 +338,49 @@ TEST_F(Xmi2MappingTest, DiagramInterchangeNodesStandWhereTheFilePutsThem)
 
 } // namespace
 } // namespace talmo
+
+namespace talmo {
+namespace {
+
+// GenMyModel writes its diagrams first, in an extension of the model, before the elements
+// they show: the widgets are placed once those are made; member widgets place nothing.
+TEST_F(Xmi2MappingTest, GenMyModelDiagramsBeforeTheirElements)
+{
+    ASSERT_EQ(load(R"(<?xml version="1.0" encoding="UTF-8"?>
+<xmi:XMI xmi:version="2.1" xmlns:xmi="http://schema.omg.org/spec/XMI/2.1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+    xmlns:uml="http://www.eclipse.org/uml2/5.0.0/UML">
+  <uml:Model xmi:id="m" name="OOP">
+    <xmi:Extension extender="http://www.eclipse.org/emf/2002/Ecore">
+      <eAnnotations xmi:id="a" source="genmymodel">
+        <contents xsi:type="com.genmymodel.graphic.uml:ClassDiagram" xmi:id="d" name="class-diagram">
+          <plane xmi:id="pl" modelElement="m">
+            <ownedDiagramElements xsi:type="com.genmymodel.graphic.uml:ClassWidget" xmi:id="w1" modelElement="c1" x="100" y="50" width="240" height="180">
+              <ownedDiagramElements xsi:type="com.genmymodel.graphic.uml:PropertyWidget" xmi:id="w2" modelElement="p1" width="119" height="20"/>
+            </ownedDiagramElements>
+            <ownedDiagramElements xsi:type="com.genmymodel.graphic.uml:InterfaceWidget" xmi:id="w3" modelElement="i1" x="400" y="bad"/>
+          </plane>
+        </contents>
+      </eAnnotations>
+    </xmi:Extension>
+    <packagedElement xsi:type="uml:Class" xmi:id="c1" name="Student">
+      <ownedAttribute xmi:id="p1" name="id"/>
+    </packagedElement>
+    <packagedElement xsi:type="uml:Interface" xmi:id="i1" name="Named"/>
+  </uml:Model>
+</xmi:XMI>)"),
+              XmiReader::Loaded);
+    IUObject* diagram = byKey("d");
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->type(), ObjectType::ClassDiagram);
+    EXPECT_EQ(diagram->children().size(), 2u);
+    const ChildLink* student = diagram->findChildLink(byKey("c1"));
+    ASSERT_NE(student, nullptr);
+    EXPECT_NEAR(student->offset.x, -13.0f, 1e-4f);
+    EXPECT_NEAR(student->offset.y, 14.0f, 1e-4f);
+    const ChildLink* named = diagram->findChildLink(byKey("i1"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_NEAR(named->offset.y, 15.0f, 1e-4f); // a y that is no number counts as 0
+}
+
+} // namespace
+} // namespace talmo

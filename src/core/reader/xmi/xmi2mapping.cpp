@@ -364,6 +364,34 @@ void XmiMapping::mapXmi2Extension(const XmiTag& tag, std::span<XmiElement> open,
         mapUmbrello(tag, open, element);
         return;
     }
+    // GenMyModel: <contents xsi:type="...:ClassDiagram"> with <ownedDiagramElements
+    // xsi:type="...:ClassWidget" modelElement x y width height>.
+    const std::string_view widgetType = localName(tag.attribute("xsi:type"));
+    if (tag.name == "contents" && (widgetType == "ClassDiagram" || widgetType == "UseCaseDiagram")) {
+        XmiTag made;
+        made.name = "UML:Diagram";
+        made.attributes = {{"xmi.id", tag.attribute("xmi:id")}, {"name", tag.attribute("name")}, {"diagramType", widgetType}};
+        mapObject(Rule::Diagram, made, open, element);
+        m_widgetDiagram = element.object ? element.object->asObject() : nullptr;
+        return;
+    }
+    if (tag.name == "ownedDiagramElements" && m_widgetDiagram) {
+        static constexpr std::string_view shown[] = {"ClassWidget",    "InterfaceWidget", "EnumerationWidget",
+                                                     "DataTypeWidget", "PrimitiveTypeWidget", "ActorWidget",
+                                                     "UseCaseWidget",  "PackageWidget",   "ComponentWidget"};
+        if (std::find(std::begin(shown), std::end(shown), widgetType) == std::end(shown))
+            return;
+        const auto number = [&tag](std::string_view name) {
+            const std::string_view value = tag.attribute(name);
+            float parsed = 0.0f;
+            if (value.empty() || std::from_chars(value.data(), value.data() + value.size(), parsed).ec != std::errc())
+                return 0.0f;
+            return parsed;
+        };
+        m_pendingWidgets.push_back({m_widgetDiagram, std::string(tag.attribute("modelElement")), number("x"), number("y"),
+                                    number("width"), number("height")});
+        return;
+    }
     // Enterprise Architect's diagrams: <diagram xmi:id>, its <model owner> and
     // <properties name type>, then <elements> of <element geometry subject>.
     if (tag.name == "diagram" && !tag.attribute("xmi:id").empty()) {

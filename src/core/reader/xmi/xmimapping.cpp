@@ -693,6 +693,9 @@ IUObject* XmiMapping::holder(std::span<const XmiElement> open) const
 void XmiMapping::finish()
 {
     placeNotationShapes();
+    for (const PendingWidget& widget : m_pendingWidgets)
+        placeOnDiagram(widget.diagram, widget.subject, widget.x, widget.y, widget.width, widget.height);
+    m_pendingWidgets.clear();
     resolveMemberEnds();
     connectAssociations();
     connectGeneralizations();

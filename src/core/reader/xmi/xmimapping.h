@@ -112,6 +112,15 @@ private:
         int fields = 0; // diagram interchange: the position's and size's numbers read so far
     };
     IUObject* m_notationDiagram = nullptr;
+    // GenMyModel's diagrams, at the start of the file: their widgets are placed once the
+    // elements they show are made.
+    struct PendingWidget {
+        IUObject* diagram;
+        std::string subject;
+        float x, y, width, height;
+    };
+    IUObject* m_widgetDiagram = nullptr;
+    std::vector<PendingWidget> m_pendingWidgets;
     std::deque<XmiUmbrelloSequence> m_umbrelloSequences;
 
     bool m_umbrelloExtension = false; // the xmi:Extension being read is Umbrello's
