@@ -119,7 +119,11 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
                     <Foundation.Core.ModelElement.stereotype><Foundation.Extension_Mechanisms.Stereotype xmi.idref="st"/></Foundation.Core.ModelElement.stereotype>
                     <Foundation.Core.AssociationEnd.type><Foundation.Core.Class xmi.idref="c1"/></Foundation.Core.AssociationEnd.type>
                   </Foundation.Core.AssociationEnd>
-                  <Foundation.Core.AssociationEnd xmi.id="e2"><Foundation.Core.ModelElement.name>items</Foundation.Core.ModelElement.name>
+                  <Foundation.Core.AssociationEnd xmi.id="e2">
+                    <Foundation.Core.AssociationEnd.multiplicity><Foundation.Data_Types.Multiplicity><Foundation.Data_Types.Multiplicity.range>
+                      <Foundation.Data_Types.MultiplicityRange><Foundation.Data_Types.MultiplicityRange.lower>0</Foundation.Data_Types.MultiplicityRange.lower>
+                      <Foundation.Data_Types.MultiplicityRange.upper>-1</Foundation.Data_Types.MultiplicityRange.upper></Foundation.Data_Types.MultiplicityRange>
+                    </Foundation.Data_Types.Multiplicity.range></Foundation.Data_Types.Multiplicity></Foundation.Core.AssociationEnd.multiplicity>
                     <Foundation.Core.AssociationEnd.type><Foundation.Core.Class xmi.idref="c2"/></Foundation.Core.AssociationEnd.type>
                   </Foundation.Core.AssociationEnd>
                 </Foundation.Core.Association.connection></Foundation.Core.Association>
@@ -139,7 +143,7 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
               <Association XMI.id="as">
                 <connection><AssociationEnd XMI.id="e1"><name>order</name><multiplicity>1</multiplicity>
                   <type> <XMI.reference target="c1"/> </type></AssociationEnd></connection>
-                <connection><AssociationEnd XMI.id="e2"><name>items</name>
+                <connection><AssociationEnd XMI.id="e2"><multiplicity> 0..* </multiplicity>
                   <type> <XMI.reference target="c2"/> </type></AssociationEnd></connection>
               </Association>
               <Generalization XMI.id="g1"><name></name>
@@ -162,14 +166,15 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
         EXPECT_NE(order->findChildLink(total), nullptr);
         // The property "generalization" made no relation element of its own.
         EXPECT_EQ(unresolved, 0u);
-        // The association joins the classes its ends' types name, labelled by the ends' names.
+        // The association joins the classes its ends' types name, labelled by the ends' names,
+        // or by the multiplicity of an end without one.
         const auto associations = relationsOf("c1", ObjectType::Association);
         ASSERT_EQ(associations.size(), 1u);
         auto* relation = static_cast<URAssociation*>(associations[0]);
         EXPECT_EQ(relation->from(), order);
         EXPECT_EQ(relation->to(), byKey("c2"));
         EXPECT_EQ(text(relation->fromRole()), "order");
-        EXPECT_EQ(text(relation->toRole()), "items");
+        EXPECT_EQ(text(relation->toRole()), "0..*");
         // The generalization from its child to its parent.
         const auto generalizations = relationsOf("c2", ObjectType::Generalization);
         ASSERT_EQ(generalizations.size(), 1u);

@@ -272,6 +272,14 @@ void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::s
         m_exporter = platform::trimmedBlanks(decoded);
         return;
     }
+    if (tagName == "Foundation.Data_Types.MultiplicityRange.lower" ||
+        tagName == "Foundation.Data_Types.MultiplicityRange.upper" ||
+        (m_unprefixed && (tagName == "lower" || tagName == "upper" || tagName == "multiplicity"))) {
+        std::string decoded;
+        XmiTagReader::appendDecoded(text, decoded);
+        mapMultiplicityText(tagName, platform::trimmedBlanks(decoded), open);
+        return;
+    }
     const bool isName = (m_unprefixed && tagName == "name") || tagName == "Foundation.Core.ModelElement.name" ||
                         is(tagName, "UML:ModelElement.name");
     if (!isName || open.size() < 2)
@@ -293,6 +301,37 @@ void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::s
     }
     named->setName(intern(name));
     status(named->name());
+}
+
+void XmiMapping::mapMultiplicityText(std::string_view tagName, std::string_view value, std::span<const XmiElement> open)
+{
+    // The association end the multiplicity is of: the nearest enclosing end element. Its
+    // multiplicity labels it when it has no name, as the attributes' ranges do.
+    XmiAssociationEnd* end = nullptr;
+    for (auto it = open.rbegin(); it != open.rend() && !end; ++it)
+        end = it->end;
+    if (!end || value.empty())
+        return;
+    if (tagName.ends_with("multiplicity")) {
+        if (end->label.empty())
+            end->label = value;
+        return;
+    }
+    if (tagName.ends_with("lower")) {
+        if (!end->label.empty())
+            return;
+        m_rangeEnd = end;
+        m_rangeLower = value == "-1" ? std::string("*") : std::string(value);
+        end->label = m_rangeLower;
+        return;
+    }
+    if (end != m_rangeEnd)
+        return;
+    if (value == "-1")
+        end->label = m_rangeLower + "..*";
+    else if (value != m_rangeLower)
+        end->label = m_rangeLower + ".." + std::string(value);
+    m_rangeEnd = nullptr;
 }
 
 void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element)

@@ -42,7 +42,8 @@ public:
     // Whether an element of this name may give a name as its text (cheap; for the reader).
     static bool mayHoldName(std::string_view tagName)
     {
-        return tagName.ends_with("name") || tagName.ends_with("exporter") || tagName == "XMI.field";
+        return tagName.ends_with("name") || tagName.ends_with("exporter") || tagName == "XMI.field" ||
+               tagName.ends_with("lower") || tagName.ends_with("upper") || tagName.ends_with("multiplicity");
     }
     // An element of a Papyrus .notation file read with an Eclipse UML2 model: its class and
     // use case diagrams, with the shapes at their bounds. modelFileName tells the elements of
@@ -88,6 +89,11 @@ private:
     std::size_t m_contentDepth = 0;
     bool m_xmi2 = false;
     std::size_t m_outsideReferences = 0;
+    // XMI 1.0 multiplicities as element text: the end a range's lower bound labelled, and
+    // that bound, for the upper bound that may follow.
+    XmiAssociationEnd* m_rangeEnd = nullptr;
+    std::string m_rangeLower;
+    void mapMultiplicityText(std::string_view tagName, std::string_view value, std::span<const XmiElement> open);
     // What the file says of itself: its XMI version, the tool that wrote it, and whether
     // its UML namespace is Eclipse UML2's.
     std::string m_xmiVersion;
