@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -111,6 +112,8 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
                   </Foundation.Core.Classifier.feature>
                 </Foundation.Core.Class>
                 <Foundation.Core.Class xmi.id="c2"><Foundation.Core.ModelElement.name>Item</Foundation.Core.ModelElement.name></Foundation.Core.Class>
+                <Behavioral_Elements.Use_Cases.Actor xmi.id="x1"><Foundation.Core.ModelElement.name>Clerk</Foundation.Core.ModelElement.name></Behavioral_Elements.Use_Cases.Actor>
+                <Behavioral_Elements.Use_Cases.UseCase xmi.id="u1"><Foundation.Core.ModelElement.name>Sell</Foundation.Core.ModelElement.name></Behavioral_Elements.Use_Cases.UseCase>
                 <Foundation.Core.Association xmi.id="as"><Foundation.Core.Association.connection>
                   <Foundation.Core.AssociationEnd xmi.id="e1"><Foundation.Core.ModelElement.name>order</Foundation.Core.ModelElement.name>
                     <Foundation.Core.AssociationEnd.multiplicity><Foundation.Data_Types.Multiplicity><Foundation.Data_Types.Multiplicity.range>
@@ -140,6 +143,8 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
                 <feature><Attribute XMI.id="a1"><name> total </name></Attribute></feature>
               </Class>
               <Class XMI.id="c2"><name>Item</name></Class>
+              <Actor XMI.id="x1"><name>Clerk</name></Actor>
+              <UseCase XMI.id="u1"><name>Sell</name></UseCase>
               <Association XMI.id="as">
                 <connection><AssociationEnd XMI.id="e1"><name>order</name><multiplicity>1</multiplicity>
                   <type> <XMI.reference target="c1"/> </type></AssociationEnd></connection>
@@ -164,6 +169,13 @@ TEST_F(XmiMappingTest, Xmi10LongAndUnprefixedNames)
         EXPECT_EQ(total->type(), ObjectType::Attribute);
         EXPECT_STREQ(total->name(), "total");
         EXPECT_NE(order->findChildLink(total), nullptr);
+        for (const auto& [key, type, name] : {std::tuple{"x1", ObjectType::Actor, "Clerk"},
+                                              std::tuple{"u1", ObjectType::UseCase, "Sell"}}) {
+            IUObject* object = byKey(key);
+            ASSERT_NE(object, nullptr) << key;
+            EXPECT_EQ(object->type(), type);
+            EXPECT_STREQ(object->name(), name);
+        }
         // The property "generalization" made no relation element of its own.
         EXPECT_EQ(unresolved, 0u);
         // The association joins the classes its ends' types name, labelled by the ends' names,
