@@ -118,7 +118,9 @@ Built inspect(const Space& space)
         const int type = object->type();
         if (isClassifier(type))
             ++built.classifiers;
-        if (isDiagramType(type)) {
+        // Packages are diagram kinds too, shown on the diagrams of Rose models by their
+        // category views: not counted among the diagrams.
+        if (isDiagramType(type) && type != ObjectType::Package) {
             ++built.diagrams;
             if (space.isPlaced(object)) {
                 ++built.placedDiagrams;

@@ -111,6 +111,35 @@ TEST_F(ModelLoading, DiagramRowsAndViewPlaces)
     EXPECT_EQ(a->instanceCount(), 4u);
 }
 
+// A category view shows its package on the diagram, placed as the other views are: one
+// package per category, named after its last part, on every diagram that shows it.
+TEST_F(ModelLoading, CategoryViewsShowTheirPackages)
+{
+    ASSERT_FALSE(load("packages_on_a_class_diagram.mdl").failed());
+    IUObject* sales = object("Sales", ObjectType::Package);
+    ASSERT_NE(sales, nullptr);
+    EXPECT_STREQ(sales->key(), "P1");
+    EXPECT_EQ(sales->instanceCount(), 2u);
+    const struct {
+        const char* diagram;
+        const char* element;
+        int type;
+        Vector3 offset; // 40 units across 1280 by 960 of the diagram
+    } cases[] = {
+        {"Main", "Sales", ObjectType::Package, {11.25f, -0.8333333f, 0}},
+        {"Main", "Customer", ObjectType::Class, {-10.625f, -0.8333333f, 0}},
+        {"Packages only", "Sales", ObjectType::Package, {-7.5f, 7.5f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.diagram) + " " + c.element);
+        IUObject* diagram = object(c.diagram, ObjectType::ClassDiagram);
+        ASSERT_NE(diagram, nullptr);
+        const ChildLink* link = diagram->findChildLink(object(c.element, c.type));
+        ASSERT_NE(link, nullptr);
+        expectNear(link->offset, c.offset);
+    }
+}
+
 TEST_F(ModelLoading, NamesakesInTwoPackagesStayApart)
 {
     load("namesakes_in_two_packages.mdl");

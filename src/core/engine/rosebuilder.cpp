@@ -248,9 +248,10 @@ private:
             const Vector3 at(2 * elementHalfArea * view.location.x / width - elementHalfArea,
                              elementHalfArea - 2 * elementHalfArea * view.location.y / height, 0);
             const auto built = view.classifier ? m_classObjects.find(view.classifier) : m_classObjects.end();
-            IUObject* element = built != m_classObjects.end()
-                                    ? built->second
-                                    : (view.label ? m_space.findObject(view.label, lookupType(view.classifier)) : nullptr);
+            IUObject* element = view.package                    ? packageOf(view)
+                                : built != m_classObjects.end() ? built->second
+                                : view.label ? m_space.findObject(view.label, lookupType(view.classifier))
+                                             : nullptr;
             if (element) {
                 m_space.attach(element, &object, at, {});
                 // The view's box, mapped as its centre is.
@@ -264,6 +265,29 @@ private:
                 ++m_result.unresolvedViews;
             }
         }
+    }
+
+    // The package a category view shows, made the first time one shows it: named after the
+    // category (the last part of the view's "Logical View::Sales"), one per category.
+    IUObject* packageOf(const DiagramView& view)
+    {
+        const std::string_view key = view.quidu ? std::string_view(view.quidu)
+                                                : view.label ? std::string_view(view.label)
+                                                             : std::string_view();
+        if (key.empty())
+            return nullptr;
+        IUObject*& package = m_categoryPackages[key];
+        if (!package) {
+            auto made = std::make_unique<UOPacket>();
+            std::string_view name = view.label ? std::string_view(view.label) : std::string_view();
+            if (const std::size_t last = name.rfind("::"); last != std::string_view::npos)
+                name.remove_prefix(last + 2);
+            made->setName(m_strings.intern(name));
+            if (view.quidu)
+                made->setKey(view.quidu);
+            package = add(std::move(made));
+        }
+        return package;
     }
 
     void buildRelations()
@@ -317,6 +341,8 @@ private:
     absl::flat_hash_map<const DocObject*, IUObject*> m_ownClasses; // of objects that name no class
     absl::flat_hash_map<const Diagram*, const char*> m_holders;    // the first classifier owning each
     std::vector<std::unique_ptr<UOPacket>> m_packages;
+    // Packages shown by category views, by the category's quid (else its name).
+    absl::flat_hash_map<std::string_view, IUObject*> m_categoryPackages;
 };
 
 RoseBuilder::RoseBuilder(const IDocument& document, Space& space, StringList& strings, LoadResult& result)

@@ -1,4 +1,5 @@
-// One classifier shown on a class or use case diagram, with its place on the diagram.
+// One classifier (or package) shown on a class or use case diagram, with its place on the
+// diagram.
 #pragma once
 
 #include "graphics/vector3.h"
@@ -17,6 +18,7 @@ struct DiagramView {
     const char* label = nullptr;     // pool text
     const char* quidu = nullptr;     // pool text: id of the classifier shown; null when absent
     long id = 0;                     // the view's at-sign number; 0 when absent
+    bool package = false;            // a package's view: no classifier; quidu and label name it
 };
 
 } // namespace talmo

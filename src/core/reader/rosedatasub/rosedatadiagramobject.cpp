@@ -66,6 +66,12 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
                 *size = static_cast<float>(std::max(0L, leadingInteger(item + std::strlen(key))));
     }
 
+    if (m_packages) {
+        view.package = true;
+        if (Diagram* diagram = document.currentDiagram())
+            diagram->addView(view);
+        return Handled;
+    }
     view.classifier = document.findClassByQuid(view.quidu);
     if (!view.classifier)
         view.classifier = document.findClassByName(view.label);
