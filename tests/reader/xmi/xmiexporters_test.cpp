@@ -384,3 +384,38 @@ TEST_F(Xmi2MappingTest, GenMyModelDiagramsBeforeTheirElements)
 
 } // namespace
 } // namespace talmo
+
+namespace talmo {
+namespace {
+
+// Umbrello 2 writes XMI 2.1 and keeps its diagrams, as before, in its own extension.
+TEST_F(Xmi2MappingTest, Umbrello2DiagramsInTheXmi2Extension)
+{
+    ASSERT_EQ(load(R"(<?xml version="1.0" encoding="UTF-8"?>
+<xmi:XMI xmi:version="2.1" xmlns:xmi="http://schema.omg.org/spec/XMI/2.1" xmlns:uml="http://schema.omg.org/spec/UML/2.1">
+  <xmi:Documentation exporter="umbrello uml modeller 2.37.3" exporterVersion="2.0.4"/>
+  <uml:Model xmi:id="m1" name="UML Model">
+    <packagedElement xmi:type="uml:Model" xmi:id="Logical_View" name="Logical View">
+      <packagedElement xmi:type="uml:Class" xmi:id="uBook" name="Book"/>
+      <xmi:Extension extender="umbrello">
+        <diagrams resolution="96">
+          <diagram xmi.id="dBooks" name="books" type="1">
+            <widgets><classwidget xmi.id="uBook" localid="w1" x="250" y="100" width="100" height="50"/></widgets>
+          </diagram>
+        </diagrams>
+      </xmi:Extension>
+    </packagedElement>
+  </uml:Model>
+</xmi:XMI>)"),
+              XmiReader::Loaded);
+    IUObject* diagram = byKey("dBooks");
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->type(), ObjectType::ClassDiagram);
+    const ChildLink* book = diagram->findChildLink(byKey("uBook"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_NEAR(book->offset.x, -10.0f, 1e-4f);
+    EXPECT_NEAR(book->offset.y, 13.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace talmo
