@@ -20,6 +20,7 @@
 #include "support/tempdir.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
+#include "uml/uonote.h"
 #include "uml/uodsequence.h"
 #include "uml/urassociation.h"
 
@@ -138,6 +139,28 @@ TEST_F(ModelLoading, CategoryViewsShowTheirPackages)
         ASSERT_NE(link, nullptr);
         expectNear(link->offset, c.offset);
     }
+}
+
+// A note view is a note of its own on its diagram, placed as the other views: its text's
+// lines kept (the name is the text on one line), an empty note too.
+TEST_F(ModelLoading, NoteViewsAreNotesOnTheirDiagrams)
+{
+    const LoadResult result = load("notes_on_a_class_diagram.mdl");
+    ASSERT_FALSE(result.failed());
+    EXPECT_EQ(result.unresolvedViews, 0);
+    IUObject* main = object("Main", ObjectType::ClassDiagram);
+    ASSERT_NE(main, nullptr);
+    std::vector<const UONote*> notes;
+    for (const ChildLink& link : main->children())
+        if (const auto* note = dynamic_cast<const UONote*>(link.child))
+            notes.push_back(note);
+    ASSERT_EQ(notes.size(), 2u); // newest first
+    EXPECT_EQ(notes[1]->type(), ObjectType::Note);
+    EXPECT_STREQ(notes[1]->name(), "Created by: someone  Approved by: nobody yet");
+    EXPECT_EQ(notes[1]->lines(), (std::vector<std::string>{"Created by: someone", "", "Approved by: nobody yet"}));
+    expectNear(main->findChildLink(notes[1])->offset, {0, 0, 0});
+    EXPECT_TRUE(notes[0]->lines().empty());
+    expectNear(main->findChildLink(notes[0])->offset, {-16.875f, 15.833333f, 0});
 }
 
 TEST_F(ModelLoading, NamesakesInTwoPackagesStayApart)

@@ -27,6 +27,7 @@ TEST(UmlCodes, Texts)
         {objectTypeText, 14, "<riippuvuus>"},
         {objectTypeText, 15, "<periytyvyys>"},
         {objectTypeText, 16, "<assosisaatio>"},
+        {objectTypeText, 68, "<huomautus>"},
         {objectTypeText, 3, "<DEFINE ERROR>"},
         {objectTypeText, -1, "<DEFINE ERROR>"},
         {commandSourceText, 37, "contextmenu komento"},
@@ -57,8 +58,10 @@ TEST(UmlCodes, Texts)
 
 TEST(UmlCodes, Ranges)
 {
-    for (int type = -1; type <= 17; ++type) {
-        EXPECT_EQ(isElementType(type), type >= 5 && type <= 9) << type;
+    // The other diagrams' kinds start at 60, past the command (27-34), source (36-41) and
+    // action (42-54) codes; their elements are 64 to 68.
+    for (int type = -1; type <= 70; ++type) {
+        EXPECT_EQ(isElementType(type), (type >= 5 && type <= 9) || (type >= 64 && type <= 68)) << type;
         EXPECT_EQ(isDiagramType(type), type >= 10 && type <= 13) << type;
         EXPECT_EQ(isRelationType(type), type >= 14 && type <= 16) << type;
     }

@@ -21,6 +21,7 @@
 #include "uml/uodsequence.h"
 #include "uml/uodusecase.h"
 #include "uml/uomember.h"
+#include "uml/uonote.h"
 #include "uml/uopacket.h"
 #include "uml/uousecase.h"
 #include "uml/urassociation.h"
@@ -248,7 +249,8 @@ private:
             const Vector3 at(2 * elementHalfArea * view.location.x / width - elementHalfArea,
                              elementHalfArea - 2 * elementHalfArea * view.location.y / height, 0);
             const auto built = view.classifier ? m_classObjects.find(view.classifier) : m_classObjects.end();
-            IUObject* element = view.package                    ? packageOf(view)
+            IUObject* element = view.note                       ? noteOf(view)
+                                : view.package                  ? packageOf(view)
                                 : built != m_classObjects.end() ? built->second
                                 : view.label ? m_space.findObject(view.label, lookupType(view.classifier))
                                              : nullptr;
@@ -265,6 +267,16 @@ private:
                 ++m_result.unresolvedViews;
             }
         }
+    }
+
+    // A note view's note: one object per view, named by its text on one line.
+    IUObject* noteOf(const DiagramView& view)
+    {
+        auto made = std::make_unique<UONote>();
+        const std::string_view text = view.label ? std::string_view(view.label) : std::string_view();
+        made->setText(text);
+        made->setName(m_strings.intern(UONote::oneLine(text)));
+        return add(std::move(made));
     }
 
     // The package a category view shows, made the first time one shows it: named after the

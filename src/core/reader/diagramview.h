@@ -19,6 +19,7 @@ struct DiagramView {
     const char* quidu = nullptr;     // pool text: id of the classifier shown; null when absent
     long id = 0;                     // the view's at-sign number; 0 when absent
     bool package = false;            // a package's view: no classifier; quidu and label name it
+    bool note = false;               // a note's view: the label is its text
 };
 
 } // namespace talmo

@@ -104,7 +104,8 @@ RoseMdl::RoseMdl(StringList& strings)
     bind("object InteractionDiagram", std::make_unique<RoseDataDiagram>(), Views);
     bind("object ClassView", std::make_unique<RoseDataDiagramObjectClass>(), Views);
     bind("object UseCaseView", std::make_unique<RoseDataDiagramObject>(), Views);
-    bind("object CategoryView", std::make_unique<RoseDataDiagramObject>(true), Views);
+    bind("object CategoryView", std::make_unique<RoseDataDiagramObject>(RoseDataDiagramObject::Packages), Views);
+    bind("object NoteView", std::make_unique<RoseDataDiagramObject>(RoseDataDiagramObject::Notes), Views);
     bind("object InterObjView", std::make_unique<RoseDataDiagramInterObjView>(), Views);
     bind("object Destruction_Marker", std::make_unique<RoseDataDiagramInterObjView>(), Views);
     bind("object DependencyView", std::make_unique<RoseDataDiagramViewDependency>(), Views);

@@ -12,6 +12,7 @@
 #include "uml/objectinstance.h"
 #include "uml/uoclass.h"
 #include "uml/uodsequence.h"
+#include "uml/uonote.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -131,6 +132,17 @@ PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* l
         const float half = std::max(1.125f * radius, 2.0f * textHalf * s);
         return {-half, -0.675f * radius, half, 0.5f * element.size * s + 3.0f * s};
     }
+    case ObjectType::Note:
+        // The sheet, centred on the place, 1.5 times its lines' measures.
+        if (const auto* note = dynamic_cast<const UONote*>(&element)) {
+            float widest = 0.0f;
+            for (const std::string& line : note->lines())
+                widest = std::max(widest, estimatedTextWidth(line.c_str()));
+            const float half = 1.5f * s * UONote::halfWidth(widest);
+            const float height = 1.5f * s * UONote::halfHeight(std::max<std::size_t>(note->lines().size(), 1));
+            return {-half, -height, half, height};
+        }
+        break;
     case ObjectType::Actor: {
         // The stick figure, with the name box on its head.
         const float figure = element.size * s;
@@ -138,8 +150,9 @@ PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* l
         return {-half, -0.6f * figure, half, figure + boxHeight};
     }
     default:
-        return {-boxHalf, 0.0f, boxHalf, boxHeight};
+        break;
     }
+    return {-boxHalf, 0.0f, boxHalf, boxHeight};
 }
 
 std::optional<PlaneBox> DiagramFit::boxOnDiagram(const ObjectInstance& element, const char* label)

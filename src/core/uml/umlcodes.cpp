@@ -17,6 +17,7 @@ const char* objectTypeText(int type)
     case ObjectType::Dependency: return "<riippuvuus>";
     case ObjectType::Generalization: return "<periytyvyys>";
     case ObjectType::Association: return "<assosisaatio>";
+    case ObjectType::Note: return "<huomautus>";
     default: return "<DEFINE ERROR>";
     }
 }

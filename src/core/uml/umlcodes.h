@@ -21,6 +21,9 @@ enum : int {
     Dependency = 14,
     Generalization = 15,
     Association = 16,
+    // Kinds of the other diagrams, from 60 so that they never meet the command, source and
+    // action codes.
+    Note = 68,
 };
 } // namespace ObjectType
 
@@ -71,7 +74,9 @@ const char* objectTypeText(int type);
 const char* commandSourceText(int source);
 const char* actionText(int action);
 
-inline bool isElementType(int type) { return type >= 5 && type <= 9; }
+// The elements of diagrams: classifiers and members, and from 64 the other diagrams' elements
+// (states, activities, components, nodes, notes).
+inline bool isElementType(int type) { return (type >= 5 && type <= 9) || (type >= 64 && type <= 68); }
 inline bool isDiagramType(int type) { return type >= 10 && type <= 13; }
 inline bool isRelationType(int type) { return type >= 14 && type <= 16; }
 

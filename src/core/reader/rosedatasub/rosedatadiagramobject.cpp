@@ -50,6 +50,9 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
         if (startsWith(itemLabel->items[i], "label"))
             if (const DocText label = attributeText(*itemLabel, i))
                 view.label = strings.intern(*label);
+    // A note may be empty.
+    if (!view.label && m_shows == Notes)
+        view.label = strings.intern("");
     if (!view.label)
         return ViewWithoutLabel;
 
@@ -66,8 +69,9 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
                 *size = static_cast<float>(std::max(0L, leadingInteger(item + std::strlen(key))));
     }
 
-    if (m_packages) {
-        view.package = true;
+    if (m_shows != Classifiers) {
+        view.package = m_shows == Packages;
+        view.note = m_shows == Notes;
         if (Diagram* diagram = document.currentDiagram())
             diagram->addView(view);
         return Handled;

@@ -1,6 +1,7 @@
 // Reads a use case view ("object UseCaseView"): a classifier placed on the current diagram
-// at its location, with its label; or, made for packages, a category view ("object
-// CategoryView"): the package its quidu and label name.
+// at its location, with its label; made for packages, a category view ("object
+// CategoryView"): the package its quidu and label name; made for notes, a note view ("object
+// NoteView"): its text, the label, lines kept.
 #pragma once
 
 #include "reader/rosedatasub/irosedata.h"
@@ -9,11 +10,12 @@ namespace talmo {
 
 class RoseDataDiagramObject : public IRoseData {
 public:
-    explicit RoseDataDiagramObject(bool packages = false) : m_packages(packages) {}
+    enum Shows { Classifiers, Packages, Notes };
+    explicit RoseDataDiagramObject(Shows shows = Classifiers) : m_shows(shows) {}
     int parse(IDocument& document, const RoseMdlNode& node) override;
 
 private:
-    bool m_packages;
+    Shows m_shows;
 };
 
 } // namespace talmo
