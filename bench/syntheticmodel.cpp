@@ -237,8 +237,8 @@ bool writeSyntheticXmi2(int classes, int diagrams, const std::string& path)
         return false;
     std::fprintf(out,
                  "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
-                 "<xmi:XMI xmi:version=\"2.1\" xmlns:uml=\"http://schema.omg.org/spec/UML/2.1\" "
-                 "xmlns:xmi=\"http://schema.omg.org/spec/XMI/2.1\">\n"
+                 "<xmi:XMI xmi:version=\"2.1\" xmlns:uml=\"http://schema.omg.org/UML/2.1\" "
+                 "xmlns:xmi=\"http://schema.omg.org/XMI/2.1\">\n"
                  "\t<xmi:Documentation exporter=\"Enterprise Architect\" exporterVersion=\"6.5\"/>\n"
                  "\t<uml:Model xmi:type=\"uml:Model\" name=\"EA_Model\" visibility=\"public\">\n"
                  "\t\t<packagedElement xmi:type=\"uml:DataType\" xmi:id=\"EAID_T0000000_0000_0000_0000_000000000000\" "

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "reader/stringlist.h"
 #include "reader/xmi/xmimapping.h"
+#include "reader/xmi/xmigeometry.h"
 #include "reader/xmi/xmimappingparts.h"
 #include "space/layout.h"
 #include "space/space.h"
@@ -28,13 +28,10 @@ namespace talmo {
 
 namespace {
 
+using xmiparts::is;
+
 using xmiparts::enclosing;
 using xmiparts::forEachId;
-
-bool is(std::string_view name, std::string_view expected)
-{
-    return platform::equalsIgnoringCase(name, expected);
-}
 
 // The name after its namespace prefix ("uml:Class" gives "Class").
 std::string_view localName(std::string_view name)
@@ -382,11 +379,7 @@ void XmiMapping::mapXmi2Extension(const XmiTag& tag, std::span<XmiElement> open,
         if (std::find(std::begin(shown), std::end(shown), widgetType) == std::end(shown))
             return;
         const auto number = [&tag](std::string_view name) {
-            const std::string_view value = tag.attribute(name);
-            float parsed = 0.0f;
-            if (value.empty() || std::from_chars(value.data(), value.data() + value.size(), parsed).ec != std::errc())
-                return 0.0f;
-            return parsed;
+            return xmigeometry::number(tag.attribute(name)).value_or(0.0f);
         };
         m_pendingWidgets.push_back({m_widgetDiagram, std::string(tag.attribute("modelElement")), number("x"), number("y"),
                                     number("width"), number("height")});
@@ -479,17 +472,13 @@ void XmiMapping::mapNotation(const XmiTag& tag, std::span<XmiElement> open, XmiE
         shape.subject = href.substr(hash + 1);
     } else if (tag.name == "layoutConstraint") {
         // Papyrus leaves out x and y at 0, and a width or height it computes (-1).
-        const auto number = [&tag](std::string_view name, long absent) {
-            const std::string_view value = tag.attribute(name);
-            long parsed = absent;
-            if (!value.empty() && std::from_chars(value.data(), value.data() + value.size(), parsed).ec != std::errc())
-                parsed = absent;
-            return parsed;
+        const auto number = [&tag](std::string_view name, float absent) {
+            return xmigeometry::number(tag.attribute(name)).value_or(absent);
         };
-        shape.x = static_cast<float>(number("x", 0));
-        shape.y = static_cast<float>(number("y", 0));
-        shape.width = static_cast<float>(number("width", -1));
-        shape.height = static_cast<float>(number("height", -1));
+        shape.x = number("x", 0.0f);
+        shape.y = number("y", 0.0f);
+        shape.width = number("width", -1.0f);
+        shape.height = number("height", -1.0f);
     }
 }
 

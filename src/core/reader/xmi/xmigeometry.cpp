@@ -12,6 +12,13 @@ namespace talmo::xmigeometry {
 namespace {
 
 // A whole piece of text read as a finite number.
+bool is(std::string_view name, std::string_view expected)
+{
+    return platform::equalsIgnoringCase(name, expected);
+}
+
+} // namespace
+
 std::optional<float> number(std::string_view text)
 {
     text = platform::trimmedBlanks(text);
@@ -23,13 +30,6 @@ std::optional<float> number(std::string_view text)
         return std::nullopt;
     return value;
 }
-
-bool is(std::string_view name, std::string_view expected)
-{
-    return platform::equalsIgnoringCase(name, expected);
-}
-
-} // namespace
 
 bool corner(std::string_view geometry, float& x, float& y, float& width, float& height)
 {

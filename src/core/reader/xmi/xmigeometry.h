@@ -3,6 +3,7 @@
 // (2000 geometry units reach the plane's right and bottom edges from there).
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "graphics/vector3.h"
@@ -13,6 +14,10 @@ constexpr float scale = 0.02f;
 constexpr float originX = -15.0f;
 constexpr float originY = 15.0f;
 constexpr float canvasSize = 2000.0f;
+
+// A coordinate or size as files write it: a finite number, blanks and a leading "+" allowed;
+// nothing for anything else.
+std::optional<float> number(std::string_view text);
 
 // The top-left corner of a diagram element from its geometry, written either as
 // "x, y, w, h" (centre and size; further numbers are ignored) or as

@@ -1,8 +1,8 @@
-#include <charconv>
 #include <string>
 #include <string_view>
 
 #include "reader/xmi/xmimapping.h"
+#include "reader/xmi/xmigeometry.h"
 #include "reader/xmi/xmimappingparts.h"
 #include "uml/iuobject.h"
 
@@ -16,10 +16,7 @@ namespace talmo {
 
 namespace {
 
-bool is(std::string_view name, std::string_view expected)
-{
-    return platform::equalsIgnoringCase(name, expected);
-}
+using xmiparts::is;
 
 enum Part : unsigned char { Position = 1, Size = 2, BridgedElement = 3 };
 
@@ -101,10 +98,7 @@ void XmiMapping::mapInterchangeField(std::string_view text, std::span<const XmiE
     if ((part != Position && part != Size) || !held)
         return;
     NotationShape& shape = *held;
-    text = platform::trimmedBlanks(text);
-    float value = 0.0f;
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
-        value = 0.0f;
+    const float value = xmigeometry::number(text).value_or(0.0f);
     // Two numbers each: the position's in the low bits of fields, the size's above them.
     const int shift = part == Position ? 0 : 2;
     const int read = (shape.fields >> shift) & 3;

@@ -38,14 +38,11 @@ struct XmiMapping::Reference {
 
 namespace {
 
+using xmiparts::is;
+
 using layout::diagramTilt;
 using xmiparts::enclosing;
 using xmiparts::forEachId;
-
-bool is(std::string_view name, std::string_view expected)
-{
-    return platform::equalsIgnoringCase(name, expected);
-}
 
 int visibilityCode(std::string_view value)
 {
@@ -691,7 +688,7 @@ void XmiMapping::noteFormat(const XmiTag& tag, bool root)
 
 std::string XmiMapping::formatName() const
 {
-    // XMI 2.4 and later write the date of their specification as the version.
+    // XMI 2.4 and later write a date as their version.
     static constexpr std::pair<std::string_view, std::string_view> dated[] = {
         {"20100901", "2.4"}, {"20110701", "2.4.1"}, {"20131001", "2.5.1"}, {"20161101", "2.5.1"}};
     std::string version = m_xmiVersion;

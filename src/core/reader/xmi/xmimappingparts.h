@@ -35,6 +35,12 @@ enum class XmiMapping::Rule {
 
 namespace xmiparts {
 
+// Element and attribute names compare in any ASCII letter case.
+inline bool is(std::string_view name, std::string_view expected)
+{
+    return platform::equalsIgnoringCase(name, expected);
+}
+
 // Calls take for each id of a blank-separated id list. Empty pieces (from a trailing or
 // doubled blank) are no ids: they would join every two lists that have one.
 template <typename Take>

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "reader/xmi/xmimapping.h"
+#include "reader/xmi/xmigeometry.h"
 #include "reader/xmi/xmimappingparts.h"
 #include "space/space.h"
 #include "uml/iuobject.h"
@@ -19,12 +20,12 @@ namespace talmo {
 
 namespace {
 
+// Umbrello writes its numbers in the writer's locale: "-2641,75" as well as "-2641.75".
 float number(std::string_view text)
 {
-    float value = 0.0f;
-    if (text.empty() || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
-        return 0.0f;
-    return value;
+    std::string written(text);
+    std::replace(written.begin(), written.end(), ',', '.');
+    return xmigeometry::number(written).value_or(0.0f);
 }
 
 // The kind of a diagram by Umbrello's number for it: 1 to 3 (class, use case, sequence) in
