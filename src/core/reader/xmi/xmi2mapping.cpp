@@ -184,10 +184,12 @@ void XmiMapping::mapXmi2(const XmiTag& tag, std::span<XmiElement> open, XmiEleme
         ++m_outsideReferences;
     if (parent)
         mapXmi2Reference(tag, tag.name, *parent);
-    if (tag.attribute("xmi:id").empty() && metaclass(tag) != "Model")
+    // Each element's metaclass is looked up once.
+    const std::string_view type = metaclass(tag);
+    if (tag.attribute("xmi:id").empty() && type != "Model")
         return; // a reference or a value
 
-    const Kind kind = kindOf(metaclass(tag));
+    const Kind kind = kindOf(type);
     IUObject* owner = holder(open);
     const bool inClass = parent && parent->object && parent->object->type() == ObjectType::Class;
     switch (kind) {
@@ -231,7 +233,6 @@ void XmiMapping::mapXmi2(const XmiTag& tag, std::span<XmiElement> open, XmiEleme
         return;
     }
     case Kind::Relation: {
-        const std::string_view type = metaclass(tag);
         const Rule rule = type == "Generalization" ? Rule::Generalization
                           : type == "Include"      ? Rule::Include
                           : type == "Extend"       ? Rule::Extend
