@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "space/layout.h"
 #include "space/space.h"
 #include "uml/iuobject.h"
 #include "uml/iuodiagram.h"
@@ -110,6 +111,61 @@ QPixmap drawIcon(int index)
         p.drawPath(path);
         break;
     }
+    case 13: // state diagram
+    case 14: // activity diagram
+    case 15: // component diagram
+    case 16: { // deployment diagram: planes in their kinds' colours
+        const QColor colours[4] = {QColor(77, 140, 217), QColor(77, 179, 140), QColor(230, 140, 51),
+                                   QColor(140, 102, 191)};
+        p.setBrush(colours[index - 13]);
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(QColor(230, 230, 230));
+        p.drawRect(QRectF(1.5, 1.5, 13, 3));
+        break;
+    }
+    case 17: // state: a rounded box
+        p.setBrush(QColor(204, 224, 255));
+        p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 3.5, 3.5);
+        break;
+    case 18: // activity: a rounded box, rounder
+        p.setBrush(QColor(204, 242, 217));
+        p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 4.5, 4.5);
+        break;
+    case 19: // component: a box with two tabs on its left side
+        p.setBrush(QColor(255, 224, 179));
+        p.drawRect(QRectF(4.5, 1.5, 10, 13));
+        p.drawRect(QRectF(1.5, 4, 6, 3));
+        p.drawRect(QRectF(1.5, 9, 6, 3));
+        break;
+    case 20: { // node: a box in perspective
+        p.setBrush(QColor(217, 204, 242));
+        p.drawRect(QRectF(1.5, 4.5, 10, 10));
+        QPainterPath top;
+        top.moveTo(1.5, 4.5);
+        top.lineTo(4.5, 1.5);
+        top.lineTo(14.5, 1.5);
+        top.lineTo(14.5, 11.5);
+        top.lineTo(11.5, 14.5);
+        top.lineTo(11.5, 4.5);
+        top.closeSubpath();
+        p.drawPath(top);
+        p.drawLine(QPointF(11.5, 4.5), QPointF(14.5, 1.5));
+        break;
+    }
+    case 21: { // note: a sheet with a folded corner
+        p.setBrush(QColor(255, 255, 204));
+        QPainterPath sheet;
+        sheet.moveTo(2.5, 1.5);
+        sheet.lineTo(10.5, 1.5);
+        sheet.lineTo(13.5, 4.5);
+        sheet.lineTo(13.5, 14.5);
+        sheet.lineTo(2.5, 14.5);
+        sheet.closeSubpath();
+        p.drawPath(sheet);
+        p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4.5));
+        p.drawLine(QPointF(10.5, 4.5), QPointF(13.5, 4.5));
+        break;
+    }
     default: break;
     }
     return pixmap;
@@ -185,6 +241,15 @@ int CTreeFrame::iconIndexFor(int type, int visibility)
     case talmo::ObjectType::Operation: return 6 + step;
     case talmo::ObjectType::Attribute: return 9 + step;
     case talmo::ObjectType::Package: return 12;
+    case talmo::ObjectType::StateDiagram: return 13;
+    case talmo::ObjectType::ActivityDiagram: return 14;
+    case talmo::ObjectType::ComponentDiagram: return 15;
+    case talmo::ObjectType::DeploymentDiagram: return 16;
+    case talmo::ObjectType::State: return 17;
+    case talmo::ObjectType::Activity: return 18;
+    case talmo::ObjectType::Component: return 19;
+    case talmo::ObjectType::Node: return 20;
+    case talmo::ObjectType::Note: return 21;
     default: return -1;
     }
 }
@@ -239,9 +304,9 @@ void CTreeFrame::FillFromSpace(const std::deque<talmo::SpaceEntry>& entries)
                 QTreeWidgetItem* parent = nullptr;
                 if (current->parent)
                     parent = m_items.value(current->parent);
-                else if (owner->type() == talmo::ObjectType::UseCaseDiagram)
+                else if (talmo::layout::inUseCaseRow(owner->type()))
                     parent = categoryItem(m_useCaseCategory, tr("Use case view"));
-                else if (owner->type() == talmo::ObjectType::ClassDiagram || owner->type() == talmo::ObjectType::Package)
+                else if (talmo::isPlacedDiagramType(owner->type()) || owner->type() == talmo::ObjectType::Package)
                     parent = categoryItem(m_logicalCategory, tr("Logical view"));
                 else
                     parent = m_root;

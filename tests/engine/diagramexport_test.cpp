@@ -63,7 +63,14 @@ protected:
 // and the diagram fills a good part of the picture.
 TEST_F(Export, EveryDiagramOfTheSampleModelsStandsMaximised)
 {
-    for (const char* model : {TALMO_EXAMPLES "/library.mdl", TALMO_EXAMPLES "/library.xmi"}) {
+    // The Rose model also holds the empty component and deployment diagrams Rose makes.
+    const std::map<int, int> common{
+        {ObjectType::ClassDiagram, 3}, {ObjectType::UseCaseDiagram, 1}, {ObjectType::SequenceDiagram, 2}};
+    std::map<int, int> rose = common;
+    rose[ObjectType::ComponentDiagram] = 1;
+    rose[ObjectType::DeploymentDiagram] = 1;
+    for (const auto& [model, expectedKinds] :
+         {std::pair{TALMO_EXAMPLES "/library.mdl", rose}, std::pair{TALMO_EXAMPLES "/library.xmi", common}}) {
         SCOPED_TRACE(model);
         load(model);
         DiagramExport pictures(engine);
@@ -94,9 +101,7 @@ TEST_F(Export, EveryDiagramOfTheSampleModelsStandsMaximised)
             }
         }
         EXPECT_EQ(pictures.unshown().size(), 0u);
-        EXPECT_EQ(kinds, (std::map<int, int>{{ObjectType::ClassDiagram, 3},
-                                             {ObjectType::UseCaseDiagram, 1},
-                                             {ObjectType::SequenceDiagram, 2}}));
+        EXPECT_EQ(kinds, expectedKinds);
         engine.ReleaseScene();
     }
 }

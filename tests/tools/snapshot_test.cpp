@@ -93,7 +93,7 @@ TEST(ExportDiagrams, TheSampleModels)
     const Case cases[] = {
         {TALMO_EXAMPLES "/library.mdl",
          {"Borrow Item - Basic Flow.png", "Return Item - Basic Flow.png", "Use Cases.png", "Catalogue Classes.png",
-          "Lending Classes.png", "Overview.png"}},
+          "Lending Classes.png", "Overview.png", "Main.png", "Deployment View.png"}},
         {TALMO_EXAMPLES "/library.xmi",
          {"Use Cases.png", "Overview.png", "Catalogue Classes.png", "Lending Classes.png",
           "Borrow Item - Basic Flow.png", "Return Item - Basic Flow.png"}},

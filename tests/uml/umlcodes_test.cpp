@@ -27,7 +27,17 @@ TEST(UmlCodes, Texts)
         {objectTypeText, 14, "<riippuvuus>"},
         {objectTypeText, 15, "<periytyvyys>"},
         {objectTypeText, 16, "<assosisaatio>"},
+        {objectTypeText, 60, "<tilakaavio>"},
+        {objectTypeText, 61, "<aktiviteettikaavio>"},
+        {objectTypeText, 62, "<komponenttikaavio>"},
+        {objectTypeText, 63, "<sijoittelukaavio>"},
+        {objectTypeText, 64, "<tila>"},
+        {objectTypeText, 65, "<aktiviteetti>"},
+        {objectTypeText, 66, "<komponentti>"},
+        {objectTypeText, 67, "<solmu>"},
         {objectTypeText, 68, "<huomautus>"},
+        {objectTypeText, 69, "<siirtymä>"},
+        {objectTypeText, 70, "<DEFINE ERROR>"},
         {objectTypeText, 3, "<DEFINE ERROR>"},
         {objectTypeText, -1, "<DEFINE ERROR>"},
         {commandSourceText, 37, "contextmenu komento"},
@@ -59,11 +69,12 @@ TEST(UmlCodes, Texts)
 TEST(UmlCodes, Ranges)
 {
     // The other diagrams' kinds start at 60, past the command (27-34), source (36-41) and
-    // action (42-54) codes; their elements are 64 to 68.
+    // action (42-54) codes: diagrams 60 to 63, their elements 64 to 68, transitions 69.
     for (int type = -1; type <= 70; ++type) {
         EXPECT_EQ(isElementType(type), (type >= 5 && type <= 9) || (type >= 64 && type <= 68)) << type;
-        EXPECT_EQ(isDiagramType(type), type >= 10 && type <= 13) << type;
-        EXPECT_EQ(isRelationType(type), type >= 14 && type <= 16) << type;
+        EXPECT_EQ(isDiagramType(type), (type >= 10 && type <= 13) || (type >= 60 && type <= 63)) << type;
+        EXPECT_EQ(isPlacedDiagramType(type), type == 10 || type == 11 || (type >= 60 && type <= 63)) << type;
+        EXPECT_EQ(isRelationType(type), (type >= 14 && type <= 16) || type == 69) << type;
     }
 }
 

@@ -20,8 +20,7 @@ DiagramExport::DiagramExport(SceneEngine& scene) : m_scene(scene), m_director(sc
         for (ObjectInstance* instance : object->instances())
             m_saved.emplace_back(instance, *instance);
         const int type = object->type();
-        if (type != ObjectType::ClassDiagram && type != ObjectType::UseCaseDiagram &&
-            type != ObjectType::SequenceDiagram)
+        if (!isPlacedDiagramType(type) && type != ObjectType::SequenceDiagram)
             continue;
         if (object->instanceCount() == 0)
             m_unshown.push_back(object);

@@ -1,11 +1,15 @@
 #include "engine/rosebuilder.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
 
 #include "reader/docobject.h"
 #include "reader/idocument.h"
@@ -20,12 +24,15 @@
 #include "uml/uodclass.h"
 #include "uml/uodsequence.h"
 #include "uml/uodusecase.h"
+#include "uml/uofigure.h"
 #include "uml/uomember.h"
 #include "uml/uonote.h"
 #include "uml/uopacket.h"
 #include "uml/uousecase.h"
 #include "uml/urassociation.h"
+#include "uml/urattachment.h"
 #include "uml/urgeneralization.h"
+#include "uml/urtransition.h"
 
 namespace talmo {
 
@@ -60,8 +67,85 @@ std::unique_ptr<IUObject> makeDiagram(int kind)
     case Diagram::KindUseCase: return std::make_unique<UODUseCase>();
     case Diagram::KindClass: return std::make_unique<UODClass>();
     case Diagram::KindInteraction: return std::make_unique<UODSequence>();
+    case Diagram::KindState: return std::make_unique<UODClass>(ObjectType::StateDiagram);
+    case Diagram::KindActivity: return std::make_unique<UODClass>(ObjectType::ActivityDiagram);
+    case Diagram::KindComponent: return std::make_unique<UODClass>(ObjectType::ComponentDiagram);
+    case Diagram::KindDeployment: return std::make_unique<UODClass>(ObjectType::DeploymentDiagram);
     default: return std::make_unique<UOPacket>();
     }
+}
+
+// State and activity diagrams stand in the use case row, as use case diagrams do.
+bool inUseCaseRow(int kind)
+{
+    return kind == Diagram::KindUseCase || kind == Diagram::KindState || kind == Diagram::KindActivity;
+}
+
+UOFigure::Form formOf(DiagramView::Figure figure)
+{
+    using Form = UOFigure::Form;
+    switch (figure) {
+    case DiagramView::FigureInitial: return Form::Initial;
+    case DiagramView::FigureFinal: return Form::Final;
+    case DiagramView::FigureChoice: return Form::Choice;
+    case DiagramView::FigureHistory: return Form::History;
+    case DiagramView::FigureActionState: return Form::ActionState;
+    case DiagramView::FigureDecision: return Form::Decision;
+    case DiagramView::FigureBar: return Form::Bar;
+    case DiagramView::FigureSwimlane: return Form::Swimlane;
+    case DiagramView::FigureComponent: return Form::Component;
+    case DiagramView::FigureNode: return Form::Node;
+    case DiagramView::FigureState:
+    case DiagramView::NoFigure: break;
+    }
+    return Form::State;
+}
+
+// The views with each swimlane given the band it covers: across, from its left edge (its place,
+// else the previous lane's right edge) for its width, as the file lays lanes side by side; a
+// lane whose figures all stand outside that span covers them instead. Down, the whole diagram.
+std::vector<DiagramView> withSwimlaneBands(const std::vector<DiagramView>& views)
+{
+    constexpr float laneWidth = 450.0f, margin = 40.0f;
+    std::vector<DiagramView> placed = views;
+    float top = 0.0f, bottom = 0.0f;
+    bool any = false;
+    for (const DiagramView& view : views) {
+        if (view.figure == DiagramView::FigureSwimlane)
+            continue;
+        const float half = 0.5f * std::max(view.height, 80.0f);
+        top = any ? std::min(top, view.location.y - half) : view.location.y - half;
+        bottom = any ? std::max(bottom, view.location.y + half) : view.location.y + half;
+        any = true;
+    }
+    top = std::max(0.0f, top - margin);
+    bottom += margin;
+    float nextLeft = 0.0f;
+    for (DiagramView& lane : placed) {
+        if (lane.figure != DiagramView::FigureSwimlane)
+            continue;
+        float left = lane.location.x > 0.0f ? lane.location.x : nextLeft;
+        float right = left + (lane.width > 0.0f ? lane.width : laneWidth);
+        float low = std::numeric_limits<float>::max(), high = -low;
+        bool inside = false;
+        for (const DiagramView& view : views) {
+            if (lane.id == 0 || view.parentId != lane.id || view.figure == DiagramView::FigureSwimlane)
+                continue;
+            const float half = 0.5f * std::max(view.width, 160.0f);
+            low = std::min(low, view.location.x - half - margin);
+            high = std::max(high, view.location.x + half + margin);
+            inside = inside || (view.location.x >= left && view.location.x <= right);
+        }
+        if (low <= high && !inside) {
+            left = low;
+            right = high;
+        }
+        nextLeft = right;
+        lane.location = {(left + right) * 0.5f, (top + bottom) * 0.5f, 0.0f};
+        lane.width = right - left;
+        lane.height = bottom - top;
+    }
+    return placed;
 }
 
 std::unique_ptr<IURelation> makeRelation(int kind)
@@ -124,7 +208,7 @@ public:
         SequenceDiagramRow row(m_space, [this] { return layout::middleOutX(m_classPlaces++); });
         for (std::size_t i = 0; i < m_document.diagramCount(); ++i) {
             const Diagram* diagram = m_document.diagramAt(i);
-            if (diagram->kind() != Diagram::KindInteraction)
+            if (diagram->kind() != Diagram::KindInteraction && !m_owned.contains(diagram))
                 continue;
             const auto holder = m_holders.find(diagram);
             if (auto found = m_diagramObjects.find(diagram); found != m_diagramObjects.end())
@@ -183,11 +267,19 @@ private:
                 continue;
             }
             placeViews(*diagram, *object);
-            std::size_t& places = diagram->kind() == Diagram::KindUseCase ? useCasePlaces : m_classPlaces;
+            // A state machine's diagram that a classifier holds hangs below it.
+            if (const Classes* owner = m_document.findClassByQuid(diagram->ownerQuid());
+                owner && m_classObjects.contains(owner)) {
+                m_ownedDiagrams.push_back({diagram, owner});
+                m_owned.insert(diagram);
+                continue;
+            }
+            const bool upper = inUseCaseRow(diagram->kind());
+            std::size_t& places = upper ? useCasePlaces : m_classPlaces;
             const float x = layout::middleOutX(places++);
-            const float y = diagram->kind() == Diagram::KindUseCase ? layout::useCaseRowY
-                            : diagram->kind() == Diagram::KindClass  ? layout::classRowY
-                                                                      : layout::lowerRowY;
+            const float y = upper ? layout::useCaseRowY
+                            : diagram->kind() == Diagram::KindOther ? layout::lowerRowY
+                                                                    : layout::classRowY;
             m_space.placeTopLevel(object, {x, y, 0}, {layout::diagramTilt, 0, 0});
         }
     }
@@ -239,23 +331,38 @@ private:
 
     void placeViews(const Diagram& diagram, IUObject& object)
     {
+        const bool lanes = std::any_of(diagram.views().begin(), diagram.views().end(), [](const DiagramView& view) {
+            return view.figure == DiagramView::FigureSwimlane;
+        });
+        const std::vector<DiagramView> views = lanes ? withSwimlaneBands(diagram.views()) : diagram.views();
         float maxX = 0.0f, maxY = 0.0f;
-        for (const DiagramView& view : diagram.views()) {
-            maxX = std::max(maxX, view.location.x);
-            maxY = std::max(maxY, view.location.y);
+        for (const DiagramView& view : views) {
+            const bool lane = view.figure == DiagramView::FigureSwimlane;
+            maxX = std::max(maxX, view.location.x + (lane ? 0.5f * view.width : 0.0f));
+            maxY = std::max(maxY, view.location.y + (lane ? 0.5f * view.height : 0.0f));
         }
         const float width = std::max(maxX, referenceWidth), height = std::max(maxY, referenceHeight);
-        for (const DiagramView& view : diagram.views()) {
+        // The objects of the views by their at-sign numbers, for the lines between them.
+        absl::flat_hash_map<long, IUObject*> byView;
+        for (const DiagramView& view : views) {
             const Vector3 at(2 * elementHalfArea * view.location.x / width - elementHalfArea,
                              elementHalfArea - 2 * elementHalfArea * view.location.y / height, 0);
             const auto built = view.classifier ? m_classObjects.find(view.classifier) : m_classObjects.end();
-            IUObject* element = view.note                       ? noteOf(view)
-                                : view.package                  ? packageOf(view)
-                                : built != m_classObjects.end() ? built->second
+            IUObject* element = view.note                                  ? noteOf(view)
+                                : view.package                             ? packageOf(view)
+                                : view.figure != DiagramView::NoFigure     ? figureOf(view, object)
+                                : built != m_classObjects.end()            ? built->second
                                 : view.label ? m_space.findObject(view.label, lookupType(view.classifier))
                                              : nullptr;
             if (element) {
+                if (view.id != 0)
+                    byView.try_emplace(view.id, element);
                 m_space.attach(element, &object, at, {});
+                // A swimlane's band in the plane, in the units of its scale on the diagram.
+                if (view.figure == DiagramView::FigureSwimlane)
+                    if (const ChildLink* link = object.findChildLink(element); link && link->factor > 0.0f)
+                        static_cast<UOFigure*>(element)->setBand({elementHalfArea * view.width / width / link->factor,
+                                                                  elementHalfArea * view.height / height / link->factor});
                 // The view's box, mapped as its centre is.
                 const float halfWidth = elementHalfArea * view.width / width;
                 const float halfHeight = elementHalfArea * view.height / height;
@@ -266,6 +373,65 @@ private:
             } else {
                 ++m_result.unresolvedViews;
             }
+        }
+        connectViews(diagram, byView);
+    }
+
+    // A figure view's element: one per element shown (by the view's quidu), made the first time
+    // a view shows it; a swimlane, a view that names no element, and a second view of an element
+    // on one diagram (each with lines of its own) get one of their own.
+    IUObject* figureOf(const DiagramView& view, const IUObject& diagram)
+    {
+        const bool own = !view.quidu || view.figure == DiagramView::FigureSwimlane;
+        IUObject** shared = own ? nullptr : &m_figures[view.quidu];
+        if (shared && *shared) {
+            if (!diagram.findChildLink(*shared))
+                return *shared;
+            shared = nullptr;
+        }
+        auto made = std::make_unique<UOFigure>(formOf(view.figure));
+        made->setName(view.label);
+        made->setUpright(view.upright);
+        if (view.quidu)
+            made->setKey(view.quidu);
+        IUObject* figure = add(std::move(made));
+        if (shared)
+            *shared = figure;
+        return figure;
+    }
+
+    // The lines drawn between the diagram's views: transitions with their labels, notes'
+    // attachments, components' dependencies and nodes' connections. A line the model shows on
+    // several diagrams is one relation.
+    void connectViews(const Diagram& diagram, const absl::flat_hash_map<long, IUObject*>& byView)
+    {
+        for (const Diagram::Connector& connector : diagram.connectors()) {
+            const auto from = byView.find(connector.fromId);
+            const auto to = byView.find(connector.toId);
+            if (from == byView.end() || to == byView.end()) {
+                ++m_result.unresolvedRelations;
+                continue;
+            }
+            if (connector.quid && !m_connectorsMade.insert({connector.quid, from->second, to->second}).second)
+                continue;
+            std::unique_ptr<IURelation> made;
+            switch (connector.kind) {
+            case Diagram::Connector::Transition: made = std::make_unique<URTransition>(); break;
+            case Diagram::Connector::Attachment: made = std::make_unique<URAttachment>(); break;
+            case Diagram::Connector::Dependency:
+                made = std::make_unique<IURelation>();
+                made->setType(ObjectType::Dependency);
+                break;
+            case Diagram::Connector::Connection:
+                made = std::make_unique<URAssociation>();
+                made->setType(ObjectType::Association);
+                break;
+            }
+            made->setName(connector.label);
+            made->setFrom(from->second);
+            made->setTo(to->second);
+            if (made->connect())
+                made.release();
         }
     }
 
@@ -326,6 +492,10 @@ private:
 
     void attachSubDiagrams()
     {
+        for (const auto& [diagram, owner] : m_ownedDiagrams) {
+            m_holders.try_emplace(diagram, owner->name());
+            m_space.attach(m_diagramObjects[diagram], m_classObjects[owner], {}, {});
+        }
         for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
             if (!classifier->name())
                 continue;
@@ -355,6 +525,13 @@ private:
     std::vector<std::unique_ptr<UOPacket>> m_packages;
     // Packages shown by category views, by the category's quid (else its name).
     absl::flat_hash_map<std::string_view, IUObject*> m_categoryPackages;
+    // The figures of state, activity, component and deployment diagrams, by the element's quid.
+    absl::flat_hash_map<std::string_view, IUObject*> m_figures;
+    // The lines between views made so far, by the model element's quid and their ends.
+    absl::flat_hash_set<std::tuple<std::string_view, const IUObject*, const IUObject*>> m_connectorsMade;
+    // State and activity diagrams a classifier's state machine holds, with the classifier.
+    std::vector<std::pair<const Diagram*, const Classes*>> m_ownedDiagrams;
+    absl::flat_hash_set<const Diagram*> m_owned;
 };
 
 RoseBuilder::RoseBuilder(const IDocument& document, Space& space, StringList& strings, LoadResult& result)

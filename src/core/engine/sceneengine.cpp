@@ -172,8 +172,17 @@ int SceneEngine::menuIndexFor(int type)
     case ObjectType::Class: return 0;
     case ObjectType::Actor: return 1;
     case ObjectType::UseCase: return 2;
-    case ObjectType::ClassDiagram: return 3;
+    case ObjectType::ClassDiagram:
+    case ObjectType::StateDiagram:
+    case ObjectType::ActivityDiagram:
+    case ObjectType::ComponentDiagram:
+    case ObjectType::DeploymentDiagram: return 3;
     case ObjectType::UseCaseDiagram: return 4;
+    case ObjectType::State:
+    case ObjectType::Activity:
+    case ObjectType::Component:
+    case ObjectType::Node:
+    case ObjectType::Note: return 0; // as a class
     case ObjectType::SequenceDiagram: return 5;
     case ObjectType::Operation: return 6;
     case ObjectType::Attribute: return 7;
@@ -232,8 +241,8 @@ void SceneEngine::OnDrawAllLines()
         if (!object)
             continue;
         const int type = object->type();
-        if (type == ObjectType::ClassDiagram || type == ObjectType::SequenceDiagram ||
-            type == ObjectType::UseCaseDiagram || type == ObjectType::Attribute || type == ObjectType::Operation)
+        if (isPlacedDiagramType(type) || type == ObjectType::SequenceDiagram || type == ObjectType::Attribute ||
+            type == ObjectType::Operation)
             continue;
         for (ObjectInstance* instance : object->instances())
             object->addLines(instance);

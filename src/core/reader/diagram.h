@@ -1,5 +1,6 @@
-// One diagram of a Rose model in the document model: a class, use case or interaction
-// diagram with the classifier views, lifelines and messages it shows.
+// One diagram of a Rose model in the document model: a class, use case, interaction, state,
+// activity, component or deployment diagram with the views, lifelines, messages and lines
+// between views it shows.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,26 @@ class IDocument;
 
 class Diagram {
 public:
-    enum Kind { KindOther = 18, KindUseCase = 19, KindClass = 20, KindInteraction = 21 };
+    enum Kind {
+        KindOther = 18,
+        KindUseCase = 19,
+        KindClass = 20,
+        KindInteraction = 21,
+        KindState = 22,
+        KindActivity = 23,
+        KindComponent = 24,
+        KindDeployment = 25
+    };
+    // A line drawn between two views of the diagram: a transition, a note's attachment, a
+    // dependency between components or a connection between nodes.
+    struct Connector {
+        enum Kind { Transition, Attachment, Dependency, Connection };
+        Kind kind = Transition;
+        long fromId = 0; // the views' at-sign numbers
+        long toId = 0;
+        const char* label = nullptr; // pool text; null without one
+        const char* quid = nullptr;  // pool text: the model element it shows; null without one
+    };
 
     Diagram(IDocument& document, std::size_t order) : m_document(&document), m_order(order) {}
     Diagram(const Diagram&) = delete;
@@ -41,6 +61,9 @@ public:
     DiagramView* findViewById(long id);
     DiagramItem* findItemById(long id);
     void addMessageCopy(const DocMessage& message) { m_messages.push_back(message); }
+    void addConnector(const Connector& connector) { m_connectors.push_back(connector); }
+    // The quid of the classifier whose state machine holds the diagram; null for none.
+    void setOwnerQuid(const char* quid) { m_ownerQuid = quid; }
 
     int kind() const { return m_kind; }
     const char* name() const { return m_name; }
@@ -59,6 +82,8 @@ public:
     std::vector<DocMessage>& messages() { return m_messages; }
     const std::vector<DocMessage>& messages() const { return m_messages; }
     std::size_t order() const { return m_order; }
+    const std::vector<Connector>& connectors() const { return m_connectors; }
+    const char* ownerQuid() const { return m_ownerQuid; }
 
 private:
     IDocument* m_document;
@@ -68,10 +93,12 @@ private:
     const char* m_name = nullptr;
     const char* m_title = nullptr;
     const char* m_quid = nullptr;
+    const char* m_ownerQuid = nullptr;
     Vector3 m_origin;
     std::vector<DiagramView> m_views;
     std::vector<DiagramItem> m_items;
     std::vector<DocMessage> m_messages;
+    std::vector<Connector> m_connectors;
     // At-sign number -> index of the first view or lifeline with it.
     absl::flat_hash_map<long, std::size_t> m_viewIndex;
     absl::flat_hash_map<long, std::size_t> m_itemIndex;

@@ -1,4 +1,4 @@
-// One classifier (or package) shown on a class or use case diagram, with its place on the
+// One classifier (or package, note or other figure) shown on a diagram, with its place on the
 // diagram.
 #pragma once
 
@@ -10,6 +10,21 @@ class Classes;
 
 struct DiagramView {
     enum Kind { KindOther = -1, KindActor = 8, KindIcon = 17 };
+    // The forms of the figures of state, activity, component and deployment diagrams.
+    enum Figure {
+        NoFigure = -1,
+        FigureState,
+        FigureInitial,
+        FigureFinal,
+        FigureChoice,
+        FigureHistory,
+        FigureActionState,
+        FigureDecision,
+        FigureBar,
+        FigureSwimlane,
+        FigureComponent,
+        FigureNode
+    };
 
     int kind = KindOther;            // from the icon style
     Classes* classifier = nullptr;   // the classifier shown
@@ -20,6 +35,11 @@ struct DiagramView {
     long id = 0;                     // the view's at-sign number; 0 when absent
     bool package = false;            // a package's view: no classifier; quidu and label name it
     bool note = false;               // a note's view: the label is its text
+    // A figure's view (a state, an activity, a component, a node): its form; the label names
+    // it and the quidu tells the element it shows.
+    Figure figure = NoFigure;
+    bool upright = false;            // a fork or join bar standing upright
+    long parentId = 0;               // the at-sign number of the swimlane the view stands in
 };
 
 } // namespace talmo

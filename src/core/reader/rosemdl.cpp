@@ -14,6 +14,8 @@
 #include "reader/rosedatasub/rosedataclassoperations.h"
 #include "reader/rosedatasub/rosedataclassrelations.h"
 #include "reader/rosedatasub/rosedatadiagram.h"
+#include "reader/rosedatasub/rosedatadiagramconnector.h"
+#include "reader/rosedatasub/rosedatadiagramfigure.h"
 #include "reader/rosedatasub/rosedatadiagraminterobjview.h"
 #include "reader/rosedatasub/rosedatadiagramobjectclass.h"
 #include "reader/rosedatasub/rosedatadiagramviewassociation.h"
@@ -102,10 +104,30 @@ RoseMdl::RoseMdl(StringList& strings)
     bind("object ClassDiagram", std::make_unique<RoseDataDiagram>(), Views);
     bind("object UseCaseDiagram", std::make_unique<RoseDataDiagram>(), Views);
     bind("object InteractionDiagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object State_Diagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object ActivityDiagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object Module_Diagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object Process_Diagram", std::make_unique<RoseDataDiagram>(), Views);
     bind("object ClassView", std::make_unique<RoseDataDiagramObjectClass>(), Views);
     bind("object UseCaseView", std::make_unique<RoseDataDiagramObject>(), Views);
     bind("object CategoryView", std::make_unique<RoseDataDiagramObject>(RoseDataDiagramObject::Packages), Views);
     bind("object NoteView", std::make_unique<RoseDataDiagramObject>(RoseDataDiagramObject::Notes), Views);
+    using Figure = RoseDataDiagramFigure;
+    bind("object StateView", std::make_unique<Figure>(Figure::States, DiagramView::FigureState), Views);
+    bind("object ActivityStateView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureActionState), Views);
+    bind("object DecisionView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureDecision), Views);
+    bind("object SynchronizationView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureBar), Views);
+    bind("object Swimlane", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureSwimlane), Views);
+    bind("object ModView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureComponent), Views);
+    bind("object SubSysView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureComponent), Views);
+    bind("object ProcessorView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureNode), Views);
+    bind("object DeviceView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureNode), Views);
+    using Connector = Diagram::Connector;
+    bind("object TransView", std::make_unique<RoseDataDiagramConnector>(Connector::Transition), Views);
+    bind("object SelfTransView", std::make_unique<RoseDataDiagramConnector>(Connector::Transition), Views);
+    bind("object AttachView", std::make_unique<RoseDataDiagramConnector>(Connector::Attachment), Views);
+    bind("object ModVisView", std::make_unique<RoseDataDiagramConnector>(Connector::Dependency), Views);
+    bind("object ConnectionView", std::make_unique<RoseDataDiagramConnector>(Connector::Connection), Views);
     bind("object InterObjView", std::make_unique<RoseDataDiagramInterObjView>(), Views);
     bind("object Destruction_Marker", std::make_unique<RoseDataDiagramInterObjView>(), Views);
     bind("object DependencyView", std::make_unique<RoseDataDiagramViewDependency>(), Views);

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "uml/iuodiagram.h"
+#include "uml/umlcodes.h"
 
 namespace talmo::layout {
 
@@ -24,6 +25,14 @@ constexpr float middleOutX(std::size_t place)
 {
     const float distance = static_cast<float>(place) * middleOutStep;
     return place % 2 != 0 ? distance : -distance;
+}
+
+// Use case, state and activity diagrams stand in the use case row; class, component and
+// deployment diagrams in the class row.
+constexpr bool inUseCaseRow(int type)
+{
+    return type == ObjectType::UseCaseDiagram || type == ObjectType::StateDiagram ||
+           type == ObjectType::ActivityDiagram;
 }
 
 // The x of a row's place-th diagram (from 0), leftwards: 0, -56, -112, ...

@@ -152,10 +152,10 @@ void Space::arrangeDiagrams()
         IUObject* object = entry.object->asObject();
         if (!entry.placed || !object)
             continue;
-        if (object->type() == ObjectType::ClassDiagram)
-            object->moveInstance(nullptr, {layout::leftwardX(classPlace++), layout::classRowY, 0.0f});
-        else if (object->type() == ObjectType::UseCaseDiagram)
+        if (layout::inUseCaseRow(object->type()))
             object->moveInstance(nullptr, {layout::leftwardX(useCasePlace++), layout::useCaseRowY, 0.0f});
+        else if (isPlacedDiagramType(object->type()))
+            object->moveInstance(nullptr, {layout::leftwardX(classPlace++), layout::classRowY, 0.0f});
     }
     // The diagrams were filed where they were placed; out of the view's reach from there,
     // they were never drawn.
@@ -234,8 +234,7 @@ void Space::fitDiagrams()
     bool moved = false;
     for (SpaceEntry& entry : m_entries) {
         IUObject* diagram = entry.object->asObject();
-        if (!diagram || (diagram->type() != ObjectType::ClassDiagram && diagram->type() != ObjectType::UseCaseDiagram &&
-                         diagram->type() != ObjectType::SequenceDiagram))
+        if (!diagram || (!isPlacedDiagramType(diagram->type()) && diagram->type() != ObjectType::SequenceDiagram))
             continue;
         if (!m_fit.fit(*diagram))
             continue;

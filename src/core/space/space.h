@@ -70,7 +70,8 @@ public:
     // Creates the object's top-level instance with its whole subtree.
     void placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation);
     bool isPlaced(const IUML* object) const;
-    // Lays the placed class and use case diagrams out in two rows (XMI models).
+    // Lays the placed diagrams out in two rows (XMI models): use case, state and activity
+    // diagrams above, class, component and deployment diagrams below.
     void arrangeDiagrams();
     // A row of top-level diagrams longer than wrapLength continues in further rows, each set of
     // rows behind and above the one before, so that a large model can be seen whole; models

@@ -12,6 +12,7 @@
 #include "uml/objectinstance.h"
 #include "uml/uoclass.h"
 #include "uml/uodsequence.h"
+#include "uml/uofigure.h"
 #include "uml/uonote.h"
 #include "uml/umlcodes.h"
 
@@ -31,9 +32,21 @@ bool isWide(char32_t c)
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-bool isFitted(int type)
+// The elements that keep room of their own on a diagram: every kind but the members (and the
+// backdrops, which stand behind the others).
+bool isFitted(const IUObject& element)
 {
-    return type == ObjectType::Class || type == ObjectType::Actor || type == ObjectType::UseCase;
+    const int type = element.type();
+    if (!isElementType(type) || type == ObjectType::Attribute || type == ObjectType::Operation)
+        return false;
+    const auto* figure = dynamic_cast<const UOFigure*>(&element);
+    return !figure || !figure->isBackdrop();
+}
+
+bool isBackdrop(const IUObject& element)
+{
+    const auto* figure = dynamic_cast<const UOFigure*>(&element);
+    return figure && figure->isBackdrop();
 }
 
 struct Element {
@@ -143,6 +156,18 @@ PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* l
             return {-half, -height, half, height};
         }
         break;
+    case ObjectType::State:
+    case ObjectType::Activity:
+    case ObjectType::Component:
+    case ObjectType::Node:
+        // The figure, centred on the place.
+        if (const auto* figure = dynamic_cast<const UOFigure*>(&element)) {
+            const UOFigure::Extent e = figure->extent(estimatedTextWidth(element.shownName()));
+            const float half = UOFigure::drawingScale * s * e.halfWidth;
+            const float height = UOFigure::drawingScale * s * e.halfHeight;
+            return {-half, -height, half, height};
+        }
+        break;
     case ObjectType::Actor: {
         // The stick figure, with the name box on its head.
         const float figure = element.size * s;
@@ -158,10 +183,10 @@ PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* l
 std::optional<PlaneBox> DiagramFit::boxOnDiagram(const ObjectInstance& element, const char* label)
 {
     const ObjectInstance* diagram = element.parent;
-    if (!diagram || !isFitted(element.owner->type()))
+    if (!diagram || !(isFitted(*element.owner) || isBackdrop(*element.owner)))
         return std::nullopt;
     const int type = diagram->owner->type();
-    if (type != ObjectType::ClassDiagram && type != ObjectType::UseCaseDiagram && type != ObjectType::SequenceDiagram)
+    if (!isPlacedDiagramType(type) && type != ObjectType::SequenceDiagram)
         return std::nullopt;
     const float scale = diagram->scale > 0.0f ? diagram->scale : 1.0f;
     const Vector3 offset = (element.position - diagram->position).unrotatedBy(diagram->rotation) * (1.0f / scale);
@@ -225,8 +250,13 @@ bool DiagramFit::fit(IUObject& diagram)
             noted.try_emplace({n.element, n.appearance}, &n);
 
     std::vector<Element> elements;
+    std::vector<ChildLink*> backdrops; // placed as the others are, never shrunk for them
     for (ChildLink& link : diagram.children()) {
-        if (!isFitted(link.child->type()) || !std::isfinite(link.offset.x) || !std::isfinite(link.offset.y))
+        if (!std::isfinite(link.offset.x) || !std::isfinite(link.offset.y))
+            continue;
+        if (isBackdrop(*link.child))
+            backdrops.push_back(&link);
+        if (!isFitted(*link.child))
             continue;
         const auto label = labels.find(&link);
         Element element{&link, footprint(*link.child, link.factor, label == labels.end() ? nullptr : label->second), {}};
@@ -270,6 +300,10 @@ bool DiagramFit::fit(IUObject& diagram)
                 e.file = PlaneBox{low.x, low.y, high.x, high.y};
                 noted[{e.link->child, e.link->appearance}]->box = *e.file;
             }
+        }
+        for (ChildLink* link : backdrops) {
+            link->offset = place(link->offset.x, link->offset.y) + Vector3(0, 0, link->offset.z);
+            link->factor *= m;
         }
     }
 

@@ -56,8 +56,8 @@ void IUObject::drawRelations(const Frustum* view)
 {
     // Relations join appearances on the same diagram instance; members, diagrams and
     // appearances on sequence diagrams draw none.
-    const bool drawsRelations = m_type == ObjectType::Class || m_type == ObjectType::UseCase ||
-                                m_type == ObjectType::Actor;
+    const bool drawsRelations = isElementType(m_type) && m_type != ObjectType::Attribute &&
+                                m_type != ObjectType::Operation;
     // A relation of the object with itself moves it through its other appearances; each
     // relation starts again from the appearance being drawn.
     const Vector3 ownPosition = position;
@@ -202,6 +202,15 @@ Color IUObject::defaultColorOf(int type)
     case ObjectType::UseCaseDiagram: return {0.35f, 0.45f, 0.45f};
     case ObjectType::SequenceDiagram: return {0.2f, 0.85f, 0.2f};
     case ObjectType::Package: return {0.8f, 0.1f, 0.25f};
+    case ObjectType::StateDiagram: return {0.3f, 0.55f, 0.85f};
+    case ObjectType::ActivityDiagram: return {0.3f, 0.7f, 0.55f};
+    case ObjectType::ComponentDiagram: return {0.9f, 0.55f, 0.2f};
+    case ObjectType::DeploymentDiagram: return {0.55f, 0.4f, 0.75f};
+    case ObjectType::State: return {0.8f, 0.88f, 1.0f};
+    case ObjectType::Activity: return {0.8f, 0.95f, 0.85f};
+    case ObjectType::Component: return {1.0f, 0.88f, 0.7f};
+    case ObjectType::Node: return {0.85f, 0.8f, 0.95f};
+    case ObjectType::Transition: return {0.3f, 0.3f, 0.3f};
     default: return {0.55f, 0.55f, 0.55f};
     }
 }

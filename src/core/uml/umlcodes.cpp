@@ -17,7 +17,16 @@ const char* objectTypeText(int type)
     case ObjectType::Dependency: return "<riippuvuus>";
     case ObjectType::Generalization: return "<periytyvyys>";
     case ObjectType::Association: return "<assosisaatio>";
+    case ObjectType::StateDiagram: return "<tilakaavio>";
+    case ObjectType::ActivityDiagram: return "<aktiviteettikaavio>";
+    case ObjectType::ComponentDiagram: return "<komponenttikaavio>";
+    case ObjectType::DeploymentDiagram: return "<sijoittelukaavio>";
+    case ObjectType::State: return "<tila>";
+    case ObjectType::Activity: return "<aktiviteetti>";
+    case ObjectType::Component: return "<komponentti>";
+    case ObjectType::Node: return "<solmu>";
     case ObjectType::Note: return "<huomautus>";
+    case ObjectType::Transition: return "<siirtymä>";
     default: return "<DEFINE ERROR>";
     }
 }

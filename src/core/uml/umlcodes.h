@@ -23,7 +23,16 @@ enum : int {
     Association = 16,
     // Kinds of the other diagrams, from 60 so that they never meet the command, source and
     // action codes.
-    Note = 68,
+    StateDiagram = 60,
+    ActivityDiagram = 61,
+    ComponentDiagram = 62,
+    DeploymentDiagram = 63,
+    State = 64, // also the initial and final states, a choice, a history state
+    Activity = 65, // an action state, a decision, a fork or join bar, a swimlane
+    Component = 66,
+    Node = 67, // a processor or a device
+    Note = 68, // also its dashed rod to the element it is attached to
+    Transition = 69,
 };
 } // namespace ObjectType
 
@@ -77,7 +86,15 @@ const char* actionText(int action);
 // The elements of diagrams: classifiers and members, and from 64 the other diagrams' elements
 // (states, activities, components, nodes, notes).
 inline bool isElementType(int type) { return (type >= 5 && type <= 9) || (type >= 64 && type <= 68); }
-inline bool isDiagramType(int type) { return type >= 10 && type <= 13; }
-inline bool isRelationType(int type) { return type >= 14 && type <= 16; }
+// The diagrams (packages among them), and from 60 the state, activity, component and
+// deployment diagrams.
+inline bool isDiagramType(int type) { return (type >= 10 && type <= 13) || (type >= 60 && type <= 63); }
+// The diagrams whose elements stand at their places on the plane: all but sequence diagrams
+// and packages.
+inline bool isPlacedDiagramType(int type)
+{
+    return type == 10 || type == 11 || (type >= 60 && type <= 63);
+}
+inline bool isRelationType(int type) { return (type >= 14 && type <= 16) || type == 69; }
 
 } // namespace talmo

@@ -1,4 +1,5 @@
-// A class diagram: a plane holding classes and actors.
+// A class diagram: a plane holding classes and actors. The state, activity, component and
+// deployment diagrams are planes of the same make, each with its own type.
 #pragma once
 
 #include "uml/iuodiagram.h"
@@ -8,7 +9,7 @@ namespace talmo {
 
 class UODClass : public IUODiagram {
 public:
-    UODClass() { setType(ObjectType::ClassDiagram); }
+    explicit UODClass(int type = ObjectType::ClassDiagram) { setType(type); }
 };
 
 } // namespace talmo

@@ -4,6 +4,7 @@
 
 #include "reader/idocument.h"
 #include "reader/rosemdlnode.h"
+#include "reader/stringlist.h"
 
 namespace talmo {
 
@@ -28,8 +29,31 @@ int RoseDataDiagram::parse(IDocument& document, const RoseMdlNode& node)
         diagram.setKind(Diagram::KindUseCase);
     else if (startsWith(header, "object InteractionDiagram"))
         diagram.setKind(Diagram::KindInteraction);
+    else if (startsWith(header, "object State_Diagram"))
+        diagram.setKind(Diagram::KindState);
+    else if (startsWith(header, "object ActivityDiagram"))
+        diagram.setKind(Diagram::KindActivity);
+    else if (startsWith(header, "object Module_Diagram"))
+        diagram.setKind(Diagram::KindComponent);
+    else if (startsWith(header, "object Process_Diagram"))
+        diagram.setKind(Diagram::KindDeployment);
     else
         diagram.setKind(Diagram::KindOther);
+
+    // A state machine a class or use case holds: the diagram belongs to it.
+    if (diagram.kind() == Diagram::KindState || diagram.kind() == Diagram::KindActivity) {
+        for (const RoseMdlNode* up = node.parent; up; up = up->parent) {
+            if (startsWith(up->item(0), "object Class_Category"))
+                break;
+            if (!startsWith(up->item(0), "object Class ") && !startsWith(up->item(0), "object UseCase "))
+                continue;
+            for (std::size_t i = 1; i < up->itemCount(); ++i)
+                if (startsWith(up->items[i], "quid ") || startsWith(up->items[i], "quid\t"))
+                    if (const DocText quid = quotedValue(up->items[i]))
+                        diagram.setOwnerQuid(document.strings().intern(*quid));
+            break;
+        }
+    }
 
     long x = 0;
     long y = 0;

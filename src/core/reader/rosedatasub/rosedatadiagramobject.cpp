@@ -24,6 +24,41 @@ int iconKind(DocText style)
 
 } // namespace
 
+bool RoseDataDiagramObject::readLocation(const RoseMdlNode& node, DiagramView& view)
+{
+    const RoseMdlNode* location = nullptr;
+    for (const RoseMdlNode* child = node.firstChild; child && !location; child = child->next)
+        if (child->itemCount() == 1 && std::strchr(child->items[0], ','))
+            location = child;
+    if (!location)
+        return false;
+    const char* pair = location->items[0];
+    view.location = {static_cast<float>(leadingInteger(pair)),
+                     static_cast<float>(leadingInteger(std::strchr(pair, ',') + 1)), 0.0f};
+    return true;
+}
+
+void RoseDataDiagramObject::readSize(const char* item, DiagramView& view)
+{
+    // "width 260": the key, blanks, the number.
+    for (auto [key, size] : {std::pair{"width", &view.width}, std::pair{"height", &view.height}})
+        if (startsWith(item, key) && (item[std::strlen(key)] == ' ' || item[std::strlen(key)] == '\t'))
+            *size = static_cast<float>(std::max(0L, leadingInteger(item + std::strlen(key))));
+}
+
+const char* RoseDataDiagramObject::itemLabel(IDocument& document, const RoseMdlNode& node)
+{
+    const RoseMdlNode* label = findChild(node, "object ItemLabel");
+    if (!label)
+        return nullptr;
+    const char* text = nullptr;
+    for (std::size_t i = 1; i < label->itemCount(); ++i)
+        if (startsWith(label->items[i], "label"))
+            if (const DocText value = attributeText(*label, i))
+                text = document.strings().intern(*value);
+    return text;
+}
+
 int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
 {
     StringList& strings = document.strings();
@@ -32,24 +67,11 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
     if (std::strchr(header, '@'))
         view.id = atNumber(header);
 
-    // The location is the child holding one "x, y" item.
-    const RoseMdlNode* location = nullptr;
-    for (const RoseMdlNode* child = node.firstChild; child && !location; child = child->next)
-        if (child->itemCount() == 1 && std::strchr(child->items[0], ','))
-            location = child;
-    if (!location)
+    if (!readLocation(node, view))
         return ViewWithoutLocation;
-    const char* pair = location->items[0];
-    view.location = {static_cast<float>(leadingInteger(pair)),
-                     static_cast<float>(leadingInteger(std::strchr(pair, ',') + 1)), 0.0f};
-
-    const RoseMdlNode* itemLabel = findChild(node, "object ItemLabel");
-    if (!itemLabel)
+    if (!findChild(node, "object ItemLabel"))
         return ViewWithoutLabel;
-    for (std::size_t i = 1; i < itemLabel->itemCount(); ++i)
-        if (startsWith(itemLabel->items[i], "label"))
-            if (const DocText label = attributeText(*itemLabel, i))
-                view.label = strings.intern(*label);
+    view.label = itemLabel(document, node);
     // A note may be empty.
     if (!view.label && m_shows == Notes)
         view.label = strings.intern("");
@@ -63,10 +85,7 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
                 view.quidu = strings.intern(*quidu);
         if (startsWith(item, "icon_st"))
             view.kind = iconKind(quotedValue(item));
-        // "width 260": the key, blanks, the number.
-        for (auto [key, size] : {std::pair{"width", &view.width}, std::pair{"height", &view.height}})
-            if (startsWith(item, key) && (item[std::strlen(key)] == ' ' || item[std::strlen(key)] == '\t'))
-                *size = static_cast<float>(std::max(0L, leadingInteger(item + std::strlen(key))));
+        readSize(item, view);
     }
 
     if (m_shows != Classifiers) {

@@ -4,6 +4,7 @@
 // NoteView"): its text, the label, lines kept.
 #pragma once
 
+#include "reader/diagramview.h"
 #include "reader/rosedatasub/irosedata.h"
 
 namespace talmo {
@@ -13,6 +14,14 @@ public:
     enum Shows { Classifiers, Packages, Notes };
     explicit RoseDataDiagramObject(Shows shows = Classifiers) : m_shows(shows) {}
     int parse(IDocument& document, const RoseMdlNode& node) override;
+
+protected:
+    // The view's place: the centre from the child holding one "x, y" item. False without one.
+    static bool readLocation(const RoseMdlNode& node, DiagramView& view);
+    // A "width 260" or "height 80" line into the view's size; other lines change nothing.
+    static void readSize(const char* item, DiagramView& view);
+    // The label of the view's "object ItemLabel" child, interned; null without one.
+    const char* itemLabel(IDocument& document, const RoseMdlNode& node);
 
 private:
     Shows m_shows;

@@ -1,0 +1,263 @@
+#include "uml/uofigure.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graphics/camera.h"
+#include "graphics/graphics.h"
+#include "uml/umlcodes.h"
+
+namespace talmo {
+
+namespace {
+
+constexpr float pi = 3.14159265358979323846f;
+// In front of the plane a little, so that the figure's face never fights with it; a swimlane
+// behind the others.
+constexpr float faceZ = 0.05f;
+constexpr float bandZ = -0.05f;
+
+struct Point {
+    float x, y;
+};
+
+// The corners of a rectangle with rounded corners, clockwise from the top left's arc.
+std::vector<Point> roundedRectangle(float hw, float hh, float radius)
+{
+    radius = std::min({radius, hw, hh});
+    std::vector<Point> points;
+    constexpr int steps = 4;
+    const Point centres[4] = {{-hw + radius, hh - radius}, {hw - radius, hh - radius},
+                              {hw - radius, -hh + radius}, {-hw + radius, -hh + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        // From 180 degrees at the top left down to -90 at the bottom left, clockwise.
+        const float start = pi - static_cast<float>(corner) * pi * 0.5f;
+        for (int i = 0; i <= steps; ++i) {
+            const float a = start - static_cast<float>(i) * pi * 0.5f / steps;
+            points.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+        }
+    }
+    return points;
+}
+
+std::vector<Point> circle(float radius)
+{
+    std::vector<Point> points;
+    constexpr int steps = 24;
+    for (int i = 0; i < steps; ++i) {
+        const float a = -static_cast<float>(i) * 2.0f * pi / steps; // clockwise
+        points.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return points;
+}
+
+// A flat convex shape in the current colour, and its outline in dark grey.
+void drawShape(const std::vector<Point>& points, float r, float g, float b, float a, float z, bool outline = true)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    if (a < 1.0f) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glColor4f(r, g, b, a);
+    glBegin(GL_POLYGON);
+    for (const Point& p : points)
+        glVertex3f(p.x, p.y, z);
+    glEnd();
+    if (outline) {
+        glColor4f(0.25f, 0.25f, 0.275f, std::max(a, 0.6f));
+        glLineWidth(2.0f);
+        glBegin(GL_LINE_LOOP);
+        for (const Point& p : points)
+            glVertex3f(p.x, p.y, z + 0.01f);
+        glEnd();
+    }
+    glPopAttrib();
+}
+
+std::vector<Point> rectangle(float x0, float y0, float x1, float y1)
+{
+    return {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+}
+
+} // namespace
+
+UOFigure::UOFigure(Form form) : m_form(form)
+{
+    setType(typeOf(form));
+}
+
+int UOFigure::typeOf(Form form)
+{
+    switch (form) {
+    case Form::State:
+    case Form::Initial:
+    case Form::Final:
+    case Form::Choice:
+    case Form::History: return ObjectType::State;
+    case Form::ActionState:
+    case Form::Decision:
+    case Form::Bar:
+    case Form::Swimlane: return ObjectType::Activity;
+    case Form::Component: return ObjectType::Component;
+    case Form::Node: return ObjectType::Node;
+    }
+    return ObjectType::State;
+}
+
+UOFigure::Extent UOFigure::extent(float nameWidth) const
+{
+    const float half = 0.5f * nameWidth;
+    switch (m_form) {
+    case Form::State:
+    case Form::ActionState: return {std::max(half + 1.0f, 2.0f), 1.0f};
+    case Form::Initial: return {0.6f, 0.6f};
+    case Form::Final:
+    case Form::History: return {0.75f, 0.75f};
+    case Form::Choice:
+    case Form::Decision: return {1.0f, 1.0f};
+    case Form::Bar: return m_upright ? Extent{0.2f, 3.0f} : Extent{3.0f, 0.2f};
+    case Form::Swimlane: return {m_band.halfWidth / drawingScale, m_band.halfHeight / drawingScale};
+    case Form::Component: return {std::max(half + 1.5f, 2.5f), 1.25f};
+    case Form::Node: return {std::max(half + 1.0f, 2.5f), 1.5f};
+    }
+    return {1.0f, 1.0f};
+}
+
+float UOFigure::nameWidth() const
+{
+    return m_graphics ? m_graphics->textWidth(shownName()) : 0.0f;
+}
+
+// The name centred on the line at y (the text's middle), in the figure's units.
+void UOFigure::drawName(float y) const
+{
+    const char* name = shownName();
+    if (!m_graphics || !name[0])
+        return;
+    Graphics& g = *m_graphics;
+    g.setColor(0, 0, 0);
+    glPushMatrix();
+    glTranslatef(0, y - 0.25f, 2.0f * faceZ);
+    g.centerText(name);
+    g.drawString(name);
+    glPopMatrix();
+}
+
+void UOFigure::draw()
+{
+    IUObject::draw();
+    if (!m_graphics)
+        return;
+    const Extent e = extent(nameWidth());
+    const float w = e.halfWidth, h = e.halfHeight;
+    const Color c = color;
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glScalef(scale * drawingScale, scale * drawingScale, scale * drawingScale);
+    switch (m_form) {
+    case Form::State:
+        drawShape(roundedRectangle(w, h, 0.6f), c.r, c.g, c.b, 0.9f, faceZ);
+        drawName(0.0f);
+        break;
+    case Form::ActionState:
+        drawShape(roundedRectangle(w, h, h), c.r, c.g, c.b, 0.9f, faceZ);
+        drawName(0.0f);
+        break;
+    case Form::Initial:
+        drawShape(circle(w), 0.1f, 0.1f, 0.1f, 1.0f, faceZ, false);
+        drawName(-h - 0.75f);
+        break;
+    case Form::Final:
+        drawShape(circle(w), 1.0f, 1.0f, 1.0f, 1.0f, faceZ);
+        drawShape(circle(0.6f * w), 0.1f, 0.1f, 0.1f, 1.0f, 2.0f * faceZ, false);
+        drawName(-h - 0.75f);
+        break;
+    case Form::History:
+        drawShape(circle(w), 1.0f, 1.0f, 1.0f, 1.0f, faceZ);
+        if (m_graphics) {
+            glPushMatrix();
+            glTranslatef(0, -0.3f, 3.0f * faceZ);
+            glScalef(0.8f, 0.8f, 0.8f);
+            m_graphics->setColor(0, 0, 0);
+            m_graphics->centerText("H");
+            m_graphics->drawString("H");
+            glPopMatrix();
+        }
+        drawName(-h - 0.75f);
+        break;
+    case Form::Choice:
+    case Form::Decision:
+        drawShape({{0, h}, {w, 0}, {0, -h}, {-w, 0}}, c.r, c.g, c.b, 0.9f, faceZ);
+        drawName(-h - 0.75f);
+        break;
+    case Form::Bar:
+        drawShape(rectangle(-w, -h, w, h), 0.1f, 0.1f, 0.1f, 1.0f, faceZ, false);
+        break;
+    case Form::Swimlane: {
+        // Behind the others, and hiding nothing: the depth is not written.
+        glPushAttrib(GL_DEPTH_BUFFER_BIT);
+        glDepthMask(GL_FALSE);
+        drawShape(rectangle(-w, -h, w, h), c.r, c.g, c.b, 0.18f, bandZ);
+        glPopAttrib();
+        drawName(h - 1.0f);
+        break;
+    }
+    case Form::Component: {
+        drawShape(rectangle(-w, -h, w, h), c.r, c.g, c.b, 0.9f, faceZ);
+        // The two tabs across the left side.
+        for (const float y : {0.45f * h, -0.45f * h})
+            drawShape(rectangle(-w - 0.4f, y - 0.22f, -w + 0.4f, y + 0.22f), c.r, c.g, c.b, 1.0f, 2.0f * faceZ);
+        drawName(0.0f);
+        break;
+    }
+    case Form::Node: {
+        // The front face, and the top and right faces going back up to the right.
+        const float d = 0.6f;
+        drawShape({{-w, h}, {-w + d, h + d}, {w + d, h + d}, {w, h}}, 0.85f * c.r, 0.85f * c.g, 0.85f * c.b, 0.95f,
+                  faceZ);
+        drawShape({{w, h}, {w + d, h + d}, {w + d, -h + d}, {w, -h}}, 0.65f * c.r, 0.65f * c.g, 0.65f * c.b, 0.95f,
+                  faceZ);
+        drawShape(rectangle(-w, -h, w, h), c.r, c.g, c.b, 0.95f, faceZ);
+        drawName(0.0f);
+        break;
+    }
+    }
+    glPopMatrix();
+}
+
+bool UOFigure::pick(const Vector3& ray)
+{
+    if (!m_camera)
+        return false;
+    const Vector3 d = m_camera->position - position;
+    const Vector3 r = rayToWorld(ray);
+    if (r.z == 0.0f)
+        return false;
+    const Vector3 q = d + r * (-d.z / r.z);
+    const Extent e = extent(nameWidth());
+    // A swimlane answers at its name only, so that the figures in it stay within reach.
+    const float a = (isBackdrop() ? std::max(0.5f * nameWidth(), 1.0f) : e.halfWidth) * drawingScale * scale;
+    const float top = e.halfHeight * drawingScale * scale;
+    const float bottom = isBackdrop() ? top - 2.0f * drawingScale * scale : -top;
+    if (!(std::abs(q.x) < a && q.y < top && q.y > bottom))
+        return false;
+    drawHitMarker(position + q, false, scale);
+    return true;
+}
+
+PickSphere UOFigure::pickSphere(const ObjectInstance& instance) const
+{
+    if (!m_camera)
+        return {};
+    const Extent e = extent(nameWidth());
+    const float a = e.halfWidth * drawingScale * instance.scale;
+    const float b = e.halfHeight * drawingScale * instance.scale;
+    return {instance.position, std::sqrt(a * a + b * b)};
+}
+
+} // namespace talmo
