@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +24,8 @@
 #include "support/tempdir.h"
 #include "uml/diagramfit.h"
 #include "uml/iuobject.h"
+#include "uml/iuodiagram.h"
+#include "uml/uofigure.h"
 #include "uml/iurelation.h"
 #include "uml/umlcodes.h"
 
@@ -57,15 +60,15 @@ struct Built {
     std::size_t generalizations = 0; // counted at their subclass end
 };
 
-// Every element on a class, use case or sequence diagram stands inside the diagram's plane,
-// and its name box covers no other unless the two covered each other in the file (or stand
-// on one spot, where the file gives no boxes); no two lifeline heads cover each other.
+// Every element on a diagram stands inside the diagram's plane, and its name box (a figure's
+// shape) covers no other unless the two covered each other in the file (or stand on one spot,
+// where the file gives no boxes); no two lifeline heads cover each other. Swimlanes stand
+// behind the rest.
 void expectDiagramsLegible(const Space& space)
 {
     for (const SpaceEntry& entry : space.entries()) {
         const IUObject* diagram = entry.object->asObject();
-        if (!diagram || (diagram->type() != ObjectType::ClassDiagram && diagram->type() != ObjectType::UseCaseDiagram &&
-                         diagram->type() != ObjectType::SequenceDiagram))
+        if (!diagram || (!isPlacedDiagramType(diagram->type()) && diagram->type() != ObjectType::SequenceDiagram))
             continue;
         const ObjectInstance* shown = diagram->instanceAt(0);
         if (!shown)
@@ -84,6 +87,8 @@ void expectDiagramsLegible(const Space& space)
                 continue;
             const std::optional<PlaneBox> box = DiagramFit::boxOnDiagram(*element, DiagramFit::lifelineLabel(*element));
             if (!box)
+                continue;
+            if (const auto* figure = dynamic_cast<const UOFigure*>(link.child); figure && figure->isBackdrop())
                 continue;
             EXPECT_TRUE(box->inside(DiagramFit::planeHalf + 1e-3f))
                 << link.child->name() << " stands outside its diagram: " << box->x0 << ", " << box->y0 << ", " << box->x1
@@ -176,14 +181,99 @@ TEST_F(CorpusLoading, EveryRoseFileBuildsWhatItsReaderFinds)
         // Every classifier the reader found is built; a lifeline whose object names no class
         // adds a class of its own.
         EXPECT_GE(built.classifiers, classes);
-        // State, activity and other diagrams are not built; models whose classes stand on no
-        // class or use case diagram get diagrams made for them.
+        // Models whose classes stand on no class or use case diagram get diagrams made for them.
         EXPECT_LE(built.diagrams, diagrams + static_cast<std::size_t>(result.generatedDiagrams));
         if (built.diagrams > 0) {
             EXPECT_GT(built.placedDiagrams, 0u);
         }
         space.clear();
     }
+}
+
+// Counts the records of each kind of diagram in a text.
+std::map<int, std::size_t> diagramRecords(const std::string& text)
+{
+    static const std::pair<const char*, int> kinds[] = {
+        {"(object ClassDiagram \"", ObjectType::ClassDiagram},
+        {"(object UseCaseDiagram \"", ObjectType::UseCaseDiagram},
+        {"(object InteractionDiagram \"", ObjectType::SequenceDiagram},
+        {"(object State_Diagram \"", ObjectType::StateDiagram},
+        {"(object ActivityDiagram \"", ObjectType::ActivityDiagram},
+        {"(object Module_Diagram \"", ObjectType::ComponentDiagram},
+        {"(object Process_Diagram \"", ObjectType::DeploymentDiagram},
+    };
+    std::map<int, std::size_t> counts;
+    for (const auto& [keyword, type] : kinds)
+        for (std::size_t at = text.find(keyword); at != std::string::npos; at = text.find(keyword, at + 1))
+            ++counts[type];
+    return counts;
+}
+
+// The diagram kind a Rose diagram record becomes.
+int typeOfKind(int kind)
+{
+    switch (kind) {
+    case Diagram::KindClass: return ObjectType::ClassDiagram;
+    case Diagram::KindUseCase: return ObjectType::UseCaseDiagram;
+    case Diagram::KindInteraction: return ObjectType::SequenceDiagram;
+    case Diagram::KindState: return ObjectType::StateDiagram;
+    case Diagram::KindActivity: return ObjectType::ActivityDiagram;
+    case Diagram::KindComponent: return ObjectType::ComponentDiagram;
+    case Diagram::KindDeployment: return ObjectType::DeploymentDiagram;
+    default: return ObjectType::Package;
+    }
+}
+
+// Every diagram record of every Rose model is built as a diagram of its kind and shown:
+// counted per kind from the file's text, or for a model kept in units from what the reader
+// found in the model and its units.
+TEST_F(CorpusLoading, EveryRoseDiagramIsBuiltAndShownAsItsKind)
+{
+    std::vector<std::string> models;
+    for (const fs::path& folder : {corpus / "mdl", corpus.parent_path() / "corpus2" / "mdl"})
+        if (fs::exists(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().extension() == ".mdl")
+                    models.push_back(entry.path().string());
+    if (models.empty())
+        GTEST_SKIP() << "no corpus at " << corpus;
+    std::sort(models.begin(), models.end());
+    std::map<int, std::size_t> total;
+    for (const std::string& model : models) {
+        SCOPED_TRACE(model);
+        std::map<int, std::size_t> inFile;
+        {
+            StringList strings;
+            RoseMdl reader(strings);
+            reader.load(nullptr, model.c_str());
+            if (reader.unitsRead() == 0) {
+                inFile = diagramRecords(test::readFile(model));
+            } else {
+                for (std::size_t i = 0; i < reader.diagramCount(); ++i)
+                    ++inFile[typeOfKind(reader.diagramAt(i)->kind())];
+            }
+        }
+        Space space;
+        StringList strings;
+        const LoadResult result = loadModel(model, space, strings);
+        std::map<int, std::size_t> built;
+        for (const SpaceEntry& entry : space.entries()) {
+            const IUObject* object = entry.object->asObject();
+            const auto* diagram = dynamic_cast<const IUODiagram*>(object);
+            if (!diagram || diagram->generated || object->type() == ObjectType::Package)
+                continue;
+            ++built[object->type()];
+            EXPECT_GT(object->instanceCount(), 0u) << object->name() << " is not shown";
+        }
+        EXPECT_EQ(built, inFile);
+        for (const auto& [type, count] : built)
+            total[type] += count;
+        space.clear();
+    }
+    // The corpus holds every kind.
+    for (const int type : {ObjectType::StateDiagram, ObjectType::ActivityDiagram, ObjectType::ComponentDiagram,
+                           ObjectType::DeploymentDiagram})
+        EXPECT_GT(total[type], 0u) << type;
 }
 
 // Models kept in controlled units: every unit beside the model is read, and every class or use
