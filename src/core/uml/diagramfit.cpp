@@ -37,6 +37,8 @@ bool isWide(char32_t c)
 bool isFitted(const IUObject& element)
 {
     const int type = element.type();
+    if (type == ObjectType::Package)
+        return true;
     if (!isElementType(type) || type == ObjectType::Attribute || type == ObjectType::Operation)
         return false;
     const auto* figure = dynamic_cast<const UOFigure*>(&element);
@@ -133,8 +135,11 @@ PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* l
     // As the kinds draw them: a class's framed name is 1.5 times the text with a half-unit
     // margin, standing on the element's place; a labelled one is twice as tall.
     const float s = scale;
-    const bool labelled = IUML::showsLabel(label);
-    const float textHalf = std::max(estimatedTextWidth(element.shownName()), labelled ? estimatedTextWidth(label) : 0.0f) *
+    // A second line: the label, or a class's heading.
+    const auto* drawnClass = dynamic_cast<const UOClass*>(&element);
+    const char* second = drawnClass ? drawnClass->secondText(label) : IUML::showsLabel(label) ? label : nullptr;
+    const bool labelled = second != nullptr;
+    const float textHalf = std::max(estimatedTextWidth(element.shownName()), labelled ? estimatedTextWidth(second) : 0.0f) *
                                0.5f + 0.5f;
     const float boxHalf = 1.5f * s * textHalf;
     const float boxHeight = (labelled ? 4.5f : 2.25f) * s;
@@ -168,6 +173,13 @@ PlaneBox DiagramFit::nameBox(const IUObject& element, float scale, const char* l
             return {-half, -height, half, height};
         }
         break;
+    case ObjectType::Package: {
+        // The folder, centred on the place.
+        const UOFigure::Extent e = UOFigure::folderExtent(estimatedTextWidth(element.shownName()));
+        const float half = UOFigure::drawingScale * s * e.halfWidth;
+        const float height = UOFigure::drawingScale * s * e.halfHeight;
+        return {-half, -height, half, height + UOFigure::drawingScale * s * UOFigure::folderTab};
+    }
     case ObjectType::Actor: {
         // The stick figure, with the name box on its head.
         const float figure = element.size * s;

@@ -228,7 +228,9 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
         std::vector<Move> next;
         for (const ChildLink& link : object->children()) {
             ObjectInstance* child = findInstance(link, instance);
-            if (isElementType(link.child->type())) {
+            // A package shown on a diagram stands there as an element does.
+            if (isElementType(link.child->type()) ||
+                (link.child->type() == ObjectType::Package && isDiagramType(object->type()))) {
                 // Elements are laid out anew from their offsets in the instance's frame.
                 const Vector3 offset = (link.offset * instance->scale).rotatedBy(object->rotation);
                 if (child) {

@@ -54,10 +54,12 @@ void IUObject::drawRelationsCrossing(const Frustum& view)
 
 void IUObject::drawRelations(const Frustum* view)
 {
-    // Relations join appearances on the same diagram instance; members, diagrams and
-    // appearances on sequence diagrams draw none.
-    const bool drawsRelations = isElementType(m_type) && m_type != ObjectType::Attribute &&
-                                m_type != ObjectType::Operation;
+    // Relations join appearances on the same diagram instance; members, diagrams (but for
+    // packages shown on one) and appearances on sequence diagrams draw none.
+    const bool drawsRelations = (isElementType(m_type) && m_type != ObjectType::Attribute &&
+                                 m_type != ObjectType::Operation) ||
+                                (m_type == ObjectType::Package && parentInstance &&
+                                 isDiagramType(parentInstance->owner->type()));
     // A relation of the object with itself moves it through its other appearances; each
     // relation starts again from the appearance being drawn.
     const Vector3 ownPosition = position;

@@ -35,15 +35,18 @@ void UOClass::drawLabelBox()
 {
     Graphics& g = *m_graphics;
     glScalef(1.5f, 1.5f, 1.5f);
-    const float w = g.textWidth(nameText()) * 0.5f + 0.5f;
+    // The upper line: "name :" above an object name, or the heading above the name.
+    const char* upper = labelShown() ? nameText() : m_heading;
+    const float w = g.textWidth(upper ? upper : nameText()) * 0.5f + 0.5f;
     float halfWidth = w, halfHeight = 0.75f;
-    if (labelShown()) {
-        // "name :" above the object name on a panel of its own.
-        const float e = g.textWidth(label) * 0.5f + 0.5f;
+    if (upper) {
+        // The upper line above the lower text, which stands on a panel of its own.
+        const char* lower = labelShown() ? label : nameText();
+        const float e = g.textWidth(lower) * 0.5f + 0.5f;
         glTranslatef(0, isActor() ? e : 1.5f, 0);
         glPushMatrix();
         glTranslatef(0, 0.5f, 0);
-        const std::string heading = std::string(nameText()) + " :";
+        const std::string heading = labelShown() ? std::string(nameText()) + " :" : std::string(upper);
         g.centerText(heading.c_str());
         g.drawString(heading);
         glPopMatrix();
@@ -51,8 +54,8 @@ void UOClass::drawLabelBox()
         glTranslatef(0, -0.75f, 0);
         g.drawPanel(e, 0.75f, color.r, color.g, color.b, 0.75f);
         glTranslatef(0, -0.25f, 0);
-        g.centerText(label);
-        g.drawString(label);
+        g.centerText(lower);
+        g.drawString(lower);
         glPopMatrix();
         halfWidth = std::max(w, e);
         halfHeight = 1.5f;
@@ -105,7 +108,8 @@ bool UOClass::pickLabelBox(const Vector3& ray)
     if (!m_camera)
         return false;
     const float s = scale;
-    const float h = labelShown() ? 1.5f : 0.75f;
+    const char* second = secondText(label);
+    const float h = second ? 1.5f : 0.75f;
     const float lift = isActor() ? size * s - 1.125f + 1.5f * h * s : 1.5f * h * s;
     const Vector3 centre = position + Vector3(0, lift, 0);
     const Vector3 d = m_camera->position - centre;
@@ -116,8 +120,8 @@ bool UOClass::pickLabelBox(const Vector3& ray)
     const Vector3 q = d + r * k;
 
     float widest = m_graphics ? m_graphics->textWidth(nameText()) : 0.0f;
-    if (labelShown() && m_graphics)
-        widest = std::max(widest, m_graphics->textWidth(label));
+    if (second && m_graphics)
+        widest = std::max(widest, m_graphics->textWidth(second));
     const float a = widest * s * 0.75f + 0.75f;
     const float b = 1.5f * h * s;
     if (!(std::abs(q.x) < a && std::abs(q.y) < b))
@@ -137,12 +141,12 @@ PickSphere UOClass::labelBoxSphere(const ObjectInstance& instance) const
     if (!m_camera)
         return {};
     const float s = instance.scale;
-    const bool shown = showsLabel(instance.label);
-    const float h = shown ? 1.5f : 0.75f;
+    const char* second = secondText(instance.label);
+    const float h = second ? 1.5f : 0.75f;
     const float lift = isActor() ? size * s - 1.125f + 1.5f * h * s : 1.5f * h * s;
     float widest = m_graphics ? m_graphics->textWidth(nameText()) : 0.0f;
-    if (shown && m_graphics)
-        widest = std::max(widest, m_graphics->textWidth(instance.label));
+    if (second && m_graphics)
+        widest = std::max(widest, m_graphics->textWidth(second));
     const float a = widest * s * 0.75f + 0.75f;
     const float b = 1.5f * h * s;
     return {instance.position + Vector3(0, lift, 0), std::sqrt(a * a + b * b)};

@@ -34,6 +34,17 @@ public:
 
     const char* label = nullptr; // of the current instance; not owned
 
+    // A text above the name in the box, as «requirement» (pool text; null for none). An
+    // appearance with a label shows the label instead.
+    void setHeading(const char* heading) { m_heading = heading; }
+    const char* heading() const { return m_heading; }
+    // The second text of the box for an appearance with this label: the label when it shows
+    // one, else the heading; null for a box with the name alone.
+    const char* secondText(const char* instanceLabel) const
+    {
+        return showsLabel(instanceLabel) ? instanceLabel : m_heading;
+    }
+
 protected:
     bool labelShown() const { return showsLabel(label); }
     void drawLabelBox();
@@ -50,6 +61,8 @@ private:
     void forEachColumnPlace(const Visit& visit) const;
     // Every visible member of the unfolded instance stands at its place in the column.
     bool membersInColumn(const ObjectInstance* instance) const;
+
+    const char* m_heading = nullptr;
 };
 
 } // namespace talmo

@@ -86,6 +86,30 @@ std::vector<Point> rectangle(float x0, float y0, float x1, float y1)
 
 } // namespace
 
+void UOFigure::drawFolder(Graphics& g, const char* name, Color c)
+{
+    const Extent e = folderExtent(g.textWidth(name));
+    const float w = e.halfWidth, h = e.halfHeight;
+    // Pale, as the other figures are; the tab a shade darker.
+    const Color pale{0.55f + 0.45f * c.r, 0.55f + 0.45f * c.g, 0.55f + 0.45f * c.b};
+    glPushMatrix();
+    glScalef(drawingScale, drawingScale, drawingScale);
+    drawShape(rectangle(-w, h, -w + std::max(0.8f * w, 2.0f), h + folderTab), 0.9f * pale.r, 0.9f * pale.g,
+              0.9f * pale.b, 0.95f, faceZ);
+    drawShape(rectangle(-w, -h, w, h), pale.r, pale.g, pale.b, 0.95f, faceZ);
+    if (name && name[0]) {
+        // Opaque, whatever the package's own translucency.
+        const float alpha = g.alpha;
+        g.setAlpha(1.0f);
+        g.setColor(0, 0, 0);
+        glTranslatef(0, -0.25f, 2.0f * faceZ);
+        g.centerText(name);
+        g.drawString(name);
+        g.setAlpha(alpha);
+    }
+    glPopMatrix();
+}
+
 UOFigure::UOFigure(Form form) : m_form(form)
 {
     setType(typeOf(form));

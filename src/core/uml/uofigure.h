@@ -6,9 +6,13 @@
 // answers the mouse and the menus as a class does.
 #pragma once
 
+#include <algorithm>
+
 #include "uml/uoclass.h"
 
 namespace talmo {
+
+class Graphics;
 
 class UOFigure : public UOClass {
 public:
@@ -39,6 +43,13 @@ public:
 
     // The figure's extent for a name of the given width (in font units), before drawingScale.
     Extent extent(float nameWidth) const;
+
+    // A package shown on a diagram: a folder, a box with a tab on its top left, with the name
+    // in it; drawn at the current place in the current colour, at drawingScale. The tab stands
+    // this high above the box.
+    static constexpr float folderTab = 0.5f;
+    static Extent folderExtent(float nameWidth) { return {std::max(0.5f * nameWidth + 1.0f, 2.5f), 1.25f}; }
+    static void drawFolder(Graphics& g, const char* name, Color color);
 
     void draw() override;
     bool pick(const Vector3& ray) override;

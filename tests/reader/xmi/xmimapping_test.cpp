@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/expectnear.h"
+#include "uml/uoclass.h"
 #include "support/tempdir.h"
 #include "uml/iurelation.h"
 #include "uml/umlcodes.h"
@@ -206,23 +207,93 @@ TEST_F(XmiMappingTest, DiagramKindFollowsDiagramType)
         <UML:Diagram xmi.id="d1" name="Classes" diagramType="ClassDiagram"/>
         <UML:Diagram xmi.id="d2" name="Uses" diagramType="usecasediagram"/>
         <UML:Diagram xmi.id="d3" name="Calls" diagramType="SequenceDiagram"/>
-        <UML:Diagram xmi.id="d4" name="Custom" diagramType="CustomDiagram"/>
-        <UML:Diagram xmi.id="d5" name="Untyped"/>)");
-    ASSERT_NE(byKey("d1"), nullptr);
-    ASSERT_NE(byKey("d2"), nullptr);
-    ASSERT_NE(byKey("d3"), nullptr);
-    EXPECT_EQ(byKey("d1")->type(), ObjectType::ClassDiagram);
-    EXPECT_EQ(byKey("d2")->type(), ObjectType::UseCaseDiagram);
-    EXPECT_EQ(byKey("d3")->type(), ObjectType::SequenceDiagram);
-    EXPECT_EQ(byKey("d4"), nullptr);
-    EXPECT_EQ(byKey("d5"), nullptr);
-    // Class and use case diagrams without an owner are placed; so is a sequence diagram
-    // that no collaboration's owner holds, in its own row.
-    EXPECT_TRUE(space.isPlaced(byKey("d1")));
-    EXPECT_TRUE(space.isPlaced(byKey("d2")));
-    EXPECT_TRUE(space.isPlaced(byKey("d3")));
+        <UML:Diagram xmi.id="d4" name="Requirements" diagramType="CustomDiagram"/>
+        <UML:Diagram xmi.id="d5" name="Packages" diagramType="PackageDiagram"/>
+        <UML:Diagram xmi.id="d6" name="Objects" diagramType="ObjectDiagram"/>
+        <UML:Diagram xmi.id="d7" name="Parts" diagramType="CompositeStructureDiagram"/>
+        <UML:Diagram xmi.id="d8" name="States" diagramType="StatechartDiagram"/>
+        <UML:Diagram xmi.id="d9" name="Flow" diagramType="ActivityDiagram"/>
+        <UML:Diagram xmi.id="d10" name="Parts list" diagramType="ComponentDiagram"/>
+        <UML:Diagram xmi.id="d11" name="Machines" diagramType="DeploymentDiagram"/>
+        <UML:Diagram xmi.id="d12" name="Untyped"/>
+        <UML:Diagram xmi.id="d13" name="Unknown" diagramType="MindMap"/>)");
+    // Enterprise Architect's package, object, custom and composite structure diagrams are
+    // class diagrams of what they show.
+    const std::pair<const char*, int> kinds[] = {
+        {"d1", ObjectType::ClassDiagram},      {"d2", ObjectType::UseCaseDiagram},
+        {"d3", ObjectType::SequenceDiagram},   {"d4", ObjectType::ClassDiagram},
+        {"d5", ObjectType::ClassDiagram},      {"d6", ObjectType::ClassDiagram},
+        {"d7", ObjectType::ClassDiagram},      {"d8", ObjectType::StateDiagram},
+        {"d9", ObjectType::ActivityDiagram},   {"d10", ObjectType::ComponentDiagram},
+        {"d11", ObjectType::DeploymentDiagram}};
+    for (const auto& [key, type] : kinds) {
+        SCOPED_TRACE(key);
+        ASSERT_NE(byKey(key), nullptr);
+        EXPECT_EQ(byKey(key)->type(), type);
+        // Without an owner each is placed; a sequence diagram that no collaboration's owner
+        // holds in its own row.
+        EXPECT_TRUE(space.isPlaced(byKey(key)));
+    }
+    EXPECT_EQ(byKey("d12"), nullptr);
+    EXPECT_EQ(byKey("d13"), nullptr);
     ASSERT_EQ(byKey("d3")->instanceCount(), 1u);
     expectNear(byKey("d3")->instanceAt(0)->position, {0, -100, 0});
+    // State and activity diagrams stand in the row of use case diagrams, the others in the
+    // class row.
+    EXPECT_EQ(byKey("d8")->instanceAt(0)->position.y, byKey("d2")->instanceAt(0)->position.y);
+    EXPECT_EQ(byKey("d11")->instanceAt(0)->position.y, byKey("d1")->instanceAt(0)->position.y);
+}
+
+// Enterprise Architect's package and custom diagrams show what its model holds in no form of
+// its own: a package by its element id, a package of another file by its stub, requirements
+// as classifier roles of its root class.
+TEST_F(XmiMappingTest, EnterpriseArchitectPackagesAndRequirements)
+{
+    loadModel(R"(
+        <UML:Model name="EA Model" xmi.id="MX"><UML:Namespace.ownedElement>
+          <UML:Class name="EARootClass" xmi.id="EAID_11111111_5487_4080_A7F4_41526CB0AA00"/>
+          <UML:Package name="Core" xmi.id="EAPK_AAAA"/>
+          <UML:Collaboration xmi.id="COLL"><UML:Namespace.ownedElement>
+            <UML:ClassifierRole name="Keeps history" xmi.id="EAID_R1" base="EAID_11111111_5487_4080_A7F4_41526CB0AA00">
+              <UML:ModelElement.taggedValue>
+                <UML:TaggedValue tag="ea_stype" value="Requirement"/>
+              </UML:ModelElement.taggedValue>
+            </UML:ClassifierRole>
+          </UML:Namespace.ownedElement></UML:Collaboration>
+        </UML:Namespace.ownedElement></UML:Model>
+        <UML:Diagram name="Packages" xmi.id="D1" diagramType="PackageDiagram"><UML:Diagram.element>
+          <UML:DiagramElement geometry="Left=10;Top=10;Right=110;Bottom=60;" subject="EAID_AAAA"/>
+          <UML:DiagramElement geometry="Left=200;Top=10;Right=300;Bottom=60;" subject="EAID_BBBB"/>
+          <UML:DiagramElement geometry="Left=400;Top=10;Right=500;Bottom=60;" subject="EAID_NONE"/>
+        </UML:Diagram.element></UML:Diagram>
+        <UML:Diagram name="Requirements" xmi.id="D2" diagramType="CustomDiagram"><UML:Diagram.element>
+          <UML:DiagramElement geometry="Left=10;Top=10;Right=110;Bottom=60;" subject="EAID_R1"/>
+          <UML:DiagramElement geometry="Left=10;Top=100;Right=110;Bottom=160;" subject="EAID_AAAA"/>
+        </UML:Diagram.element></UML:Diagram>
+        <EAStub xmi.id="EAPK_BBBB" name="Elsewhere" UMLType="Package"/>)");
+    // The stub closes the file, after the diagram that shows it.
+    IUObject* packages = byKey("D1");
+    IUObject* requirements = byKey("D2");
+    ASSERT_NE(packages, nullptr);
+    ASSERT_NE(requirements, nullptr);
+    std::vector<std::string> shown;
+    for (const ChildLink& link : packages->children())
+        shown.push_back(std::string(objectTypeText(link.child->type())) + " " + link.child->name());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"<paketti> Core", "<paketti> Elsewhere"}));
+
+    // The requirement is a class box headed «requirement», not the root class; the package
+    // shown twice is one object.
+    std::vector<const IUObject*> onCustom;
+    for (const ChildLink& link : requirements->children())
+        onCustom.push_back(link.child);
+    ASSERT_EQ(onCustom.size(), 2u);
+    const auto* requirement = dynamic_cast<const UOClass*>(onCustom[1]);
+    ASSERT_NE(requirement, nullptr);
+    EXPECT_EQ(std::string(requirement->name()), "Keeps history");
+    EXPECT_EQ(std::string(requirement->heading()), "\u00abrequirement\u00bb");
+    EXPECT_EQ(onCustom[0], byKey("EAPK_AAAA"));
+    EXPECT_TRUE(byKey("EAID_11111111_5487_4080_A7F4_41526CB0AA00")->instanceCount() == 0);
 }
 
 TEST_F(XmiMappingTest, DiagramsOfPackagesStandTopLevelOthersBelowTheirOwner)

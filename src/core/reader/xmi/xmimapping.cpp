@@ -198,6 +198,12 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
     case Rule::None:
         if (m_ownership.modelName.empty() && is(tag.name, "UML:Model"))
             m_ownership.modelName = tag.attribute("name");
+        // Enterprise Architect's kind of a classifier role, in its tagged values.
+        if (open.size() >= 2 && open[open.size() - 2].role && is(tag.name, "UML:TaggedValue") &&
+            tag.attribute("tag") == "ea_stype")
+            open[open.size() - 2].role->eaType = tag.attribute("value");
+        else if (tag.name == "EAStub" && tag.attribute("UMLType") == "Package")
+            m_eaPackageStubs.try_emplace(std::string(tag.attribute("xmi.id")), tag.attribute("name"));
         return;
     case Rule::Package:
     case Rule::Class:
@@ -212,7 +218,7 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
         mapDiagramElement(tag, open);
         return;
     case Rule::ClassifierRole:
-        mapClassifierRole(tag);
+        mapClassifierRole(tag, element);
         return;
     case Rule::Association:
         mapAssociation(tag, element);
@@ -358,12 +364,23 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
         break;
     case Rule::Diagram: {
         const std::string_view diagramType = tag.attribute("diagramType");
-        if (is(diagramType, "ClassDiagram"))
+        // Enterprise Architect's package, object, custom (requirements) and composite
+        // structure diagrams are class diagrams of their elements.
+        if (is(diagramType, "ClassDiagram") || is(diagramType, "PackageDiagram") || is(diagramType, "ObjectDiagram") ||
+            is(diagramType, "CustomDiagram") || is(diagramType, "CompositeStructureDiagram"))
             made = std::make_unique<UODClass>();
         else if (is(diagramType, "UseCaseDiagram"))
             made = std::make_unique<UODUseCase>();
         else if (is(diagramType, "SequenceDiagram"))
             made = std::make_unique<UODSequence>();
+        else if (is(diagramType, "StatechartDiagram") || is(diagramType, "StateDiagram"))
+            made = std::make_unique<UODClass>(ObjectType::StateDiagram);
+        else if (is(diagramType, "ActivityDiagram"))
+            made = std::make_unique<UODClass>(ObjectType::ActivityDiagram);
+        else if (is(diagramType, "ComponentDiagram"))
+            made = std::make_unique<UODClass>(ObjectType::ComponentDiagram);
+        else if (is(diagramType, "DeploymentDiagram"))
+            made = std::make_unique<UODClass>(ObjectType::DeploymentDiagram);
         break;
     }
     default:
@@ -411,7 +428,7 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
     }
     if (type == ObjectType::Attribute || type == ObjectType::Operation) {
         m_space.attach(object, holder(open), {}, {});
-    } else if (type == ObjectType::ClassDiagram || type == ObjectType::UseCaseDiagram) {
+    } else if (isPlacedDiagramType(type)) {
         // Packages get no instance: a diagram a package owns stands in the diagram rows at full
         // size. Inside the package's cube all its diagrams stood on one spot.
         IUObject* owner = object->ownerId() ? objectByKey(object->ownerId()) : nullptr;
@@ -459,11 +476,12 @@ XmiMapping::Reference XmiMapping::readReference(const XmiTag& tag)
     return reference;
 }
 
-void XmiMapping::mapClassifierRole(const XmiTag& tag)
+void XmiMapping::mapClassifierRole(const XmiTag& tag, XmiElement& element)
 {
     const Reference reference = readReference(tag);
     const std::size_t index = m_roles.size();
-    m_roles.push_back({std::string(reference.id), std::string(reference.ref), std::string(reference.name)});
+    m_roles.push_back({std::string(reference.id), std::string(reference.ref), std::string(reference.name), {}});
+    element.role = &m_roles.back();
     m_roleById.try_emplace(std::string(reference.id), index);
     m_roleByBase.try_emplace(std::string(reference.ref), index);
 }
@@ -648,7 +666,16 @@ void XmiMapping::placeOnDiagram(IUObject* diagram, std::string_view subject, flo
 {
     if (subject.empty())
         return;
-    IUObject* shown = participant(subject);
+    // Enterprise Architect's requirements stand for its root class: they are told first.
+    IUObject* shown = eaElement(subject);
+    if (!shown)
+        shown = participant(subject);
+    // Its stubs of other files' packages close the file: an element id without an element
+    // is looked for again at the end.
+    if (!shown && !m_finishing && subject.starts_with("EAID_") && diagram) {
+        m_pendingWidgets.push_back({diagram, std::string(subject), x, y, width, height});
+        return;
+    }
     if (!shown || !diagram || shown == diagram)
         return;
     if (diagram->type() == ObjectType::SequenceDiagram) {
@@ -729,6 +756,7 @@ IUObject* XmiMapping::holder(std::span<const XmiElement> open) const
 void XmiMapping::finish()
 {
     placeNotationShapes();
+    m_finishing = true;
     for (const PendingWidget& widget : m_pendingWidgets)
         placeOnDiagram(widget.diagram, widget.subject, widget.x, widget.y, widget.width, widget.height);
     m_pendingWidgets.clear();
@@ -760,6 +788,35 @@ IUObject* XmiMapping::participant(std::string_view id) const
     if (IUObject* object = objectByKey(id))
         return object;
     return objectByKey(roleLookup(id));
+}
+
+IUObject* XmiMapping::eaElement(std::string_view id)
+{
+    if (const auto made = m_eaElements.find(id); made != m_eaElements.end())
+        return made->second;
+    IUObject* element = nullptr;
+    // A package's element id: its package id with the other prefix.
+    const std::string package = id.starts_with("EAID_") ? "EAPK_" + std::string(id.substr(5)) : std::string();
+    if (!package.empty())
+        element = objectByKey(package);
+    const XmiClassifierRole* role = element ? nullptr : firstRole(id);
+    if (role && role->id != id)
+        role = nullptr;
+    const auto stub = package.empty() ? m_eaPackageStubs.end() : m_eaPackageStubs.find(package);
+    if (!element && (stub != m_eaPackageStubs.end() || (role && role->eaType == "Package"))) {
+        auto made = std::make_unique<UOPacket>();
+        made->setName(intern(stub != m_eaPackageStubs.end() ? std::string_view(stub->second) : role->name));
+        element = m_space.add(std::move(made))->asObject();
+    } else if (!element && role && role->eaType == "Requirement") {
+        auto made = std::make_unique<UOClass>();
+        made->setName(intern(role->name));
+        made->setHeading(intern("\u00abrequirement\u00bb"));
+        made->setKey(intern(role->id));
+        element = m_space.add(std::move(made))->asObject();
+    }
+    if (element)
+        m_eaElements.try_emplace(std::string(id), element);
+    return element;
 }
 
 const char* XmiMapping::intern(std::string_view text)

@@ -126,7 +126,8 @@ private:
         float x, y, width, height;
     };
     IUObject* m_widgetDiagram = nullptr;
-    std::vector<PendingWidget> m_pendingWidgets;
+    std::vector<PendingWidget> m_pendingWidgets; // also Enterprise Architect's shapes of stubs
+    bool m_finishing = false; // the final passes have begun: nothing waits any longer
     std::deque<XmiUmbrelloSequence> m_umbrelloSequences;
 
     bool m_umbrelloExtension = false; // the xmi:Extension being read is Umbrello's
@@ -151,7 +152,12 @@ private:
     void mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void showSequenceDiagram(IUObject* diagram);
     Reference readReference(const XmiTag& tag);
-    void mapClassifierRole(const XmiTag& tag);
+    void mapClassifierRole(const XmiTag& tag, XmiElement& element);
+    // Enterprise Architect's elements that diagrams show but the model holds in no form of
+    // its own: a package by its element id (EAID_ for its EAPK_), a package of another file
+    // (an EAStub), a requirement (a classifier role that stands for no classifier). Made the
+    // first time a diagram shows one; null for any other id.
+    IUObject* eaElement(std::string_view id);
     void mapAssociation(const XmiTag& tag, XmiElement& element);
     void mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void mapEndType(const XmiTag& tag, const XmiElement& parent, XmiElement& element);
@@ -246,6 +252,10 @@ private:
     std::size_t m_unresolvedRelations = 0;
     // Objects by their xmi.uuid, by which ArgoUML's diagrams name them.
     Index<IUObject*> m_byUuid;
+    // Enterprise Architect's stubs of packages of other files: their names by id; and the
+    // elements made for its diagrams, by the id they show.
+    Index<std::string> m_eaPackageStubs;
+    Index<IUObject*> m_eaElements;
     std::deque<XmiProperty> m_properties;
     Index<XmiProperty*> m_propertyById;
     std::deque<XmiInteraction> m_interactions;

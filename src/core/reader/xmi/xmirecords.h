@@ -13,6 +13,7 @@ class IUML;
 class IUObject;
 struct XmiAssociation;
 struct XmiAssociationEnd;
+struct XmiClassifierRole;
 struct XmiCollaboration;
 struct XmiRelation;
 struct XmiProperty;
@@ -49,12 +50,17 @@ struct XmiElement {
     // node (1: its position, 2: its size, 3: its bridge's element).
     bool interchangeDiagram = false;
     unsigned char interchangePart = 0;
+    // A classifier role element, whose tagged values may tell its kind.
+    XmiClassifierRole* role = nullptr;
 };
 
 struct XmiClassifierRole {
     std::string id;
     std::string base; // the classifier the role stands for
     std::string name;
+    // Enterprise Architect's element type for a role that stands for no classifier of the
+    // model ("Requirement", "Package"), from its ea_stype tagged value.
+    std::string eaType;
 };
 
 struct XmiAssociationEnd {
