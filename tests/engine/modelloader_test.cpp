@@ -662,9 +662,10 @@ TEST_F(ModelLoading, DiagramsOwnedByPackagesStandInTheRows)
     EXPECT_LT(info.find("<luokkakaavio>"), packages) << info;
 }
 
-// Interfaces, data types, enumerations and components are built as classes, so that the
-// diagram elements showing them appear with their members; enumeration literals are attributes.
-TEST_F(ModelLoading, InterfacesDataTypesEnumerationsAndComponentsShowAsClasses)
+// Interfaces, data types and enumerations are built as classes, and components as components,
+// so that the diagram elements showing them appear with their members; enumeration literals
+// are attributes.
+TEST_F(ModelLoading, InterfacesDataTypesEnumerationsAndComponentsShowWithTheirMembers)
 {
     load("classifier_kinds_on_a_diagram.xmi");
     IUObject* diagram = byKey("EAID_D_KINDS");
@@ -685,7 +686,8 @@ TEST_F(ModelLoading, InterfacesDataTypesEnumerationsAndComponentsShowAsClasses)
         SCOPED_TRACE(k.key);
         IUObject* classifier = byKey(k.key);
         ASSERT_NE(classifier, nullptr);
-        EXPECT_EQ(classifier->type(), ObjectType::Class);
+        // A component is drawn as one, with its members as a class's.
+        EXPECT_EQ(classifier->type(), k.key == std::string("EAID_TILL") ? ObjectType::Component : ObjectType::Class);
         ASSERT_EQ(classifier->instanceCount(), 1u);
         EXPECT_EQ(classifier->instanceAt(0)->parent, diagram->instanceAt(0));
         std::vector<std::string> members;

@@ -85,7 +85,8 @@ public:
     const char* titleText() const;
 
     Vector3 pickPoint; // where the last pick hit the title bar or the plane
-    // Made by the loader for a model that shows its classes on no diagram, not read from the file.
+    // Made by the loader, not read from the file's diagrams: for a model that shows its classes
+    // on no diagram, and for the state machines and activities of a model.
     bool generated = false;
 
 protected:

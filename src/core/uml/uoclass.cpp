@@ -79,7 +79,8 @@ void UOClass::draw()
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glScalef(scale, scale, scale);
-    if (m_children.empty()) {
+    // A headed box (a requirement) is no class that could have members.
+    if (m_children.empty() && !m_heading) {
         g.setColor(0, 0, 1);
         glPushMatrix();
         glRotatef(rotation.x, 1, 0, 0);

@@ -197,7 +197,7 @@ TEST_F(Xmi2MappingTest, PapyrusDiagramsFromTheNotationBesideTheModel)
     };
     const Expected expected[] = {
         {classes, "_order", -13.0f, 14.0f},
-        {uses, "_people", -11.0f, 13.0f},
+        {uses, "_people", -8.0f, 11.0f}, // a package at its box's middle: 200, 100, 300 by 200
         {uses, "_clerk", -10.6f, 12.4f}, // at 20, 30 in the package at 200, 100
         {uses, "_sell", -3.0f, 15.0f},   // a y that is no number counts as 0
     };
@@ -323,7 +323,7 @@ TEST_F(Xmi2MappingTest, DiagramInterchangeNodesStandWhereTheFilePutsThem)
         const char* key;
         float x, y;
     } expected[] = {
-        {"p", -11.0f, 13.0f},   // at 200, 100
+        {"p", -7.0f, 10.0f},    // at 200, 100, 400 by 300: a package stands at its box's middle
         {"c1", -9.99f, 12.2f},  // at 50.5, 40 in the package
     };
     for (const auto& e : expected) {

@@ -71,7 +71,7 @@ TEST_F(XmiMappingTest, ObjectsGetTheirKindNameKeyAndVisibility)
         {"c2", ObjectType::Class, "Lower & upper", -1},
         {"i1", ObjectType::Class, "Payable", -1},    {"t1", ObjectType::Class, "Money", -1},
         {"e1", ObjectType::Class, "State", -1},      {"l1", ObjectType::Attribute, "open", -1},
-        {"k1", ObjectType::Class, "Till", -1},      {"a2", ObjectType::Attribute, "float", -1},
+        {"k1", ObjectType::Component, "Till", -1},  {"a2", ObjectType::Attribute, "float", -1},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.key);

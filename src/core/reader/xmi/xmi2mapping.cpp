@@ -84,7 +84,6 @@ Kind kindOf(std::string_view type)
         {"DataType", Kind::Class},
         {"Enumeration", Kind::Class},
         {"PrimitiveType", Kind::Class},
-        {"Component", Kind::Class},
         {"Signal", Kind::Class},
         {"AssociationClass", Kind::Class},
         {"UseCase", Kind::UseCase},
@@ -184,6 +183,8 @@ void XmiMapping::mapXmi2(const XmiTag& tag, std::span<XmiElement> open, XmiEleme
         ++m_outsideReferences;
     if (parent)
         mapXmi2Reference(tag, tag.name, *parent);
+    if (parent && (parent->transition || parent->transitionPart))
+        mapTransitionPart(tag, open, element);
     // Each element's metaclass is looked up once.
     const std::string_view type = metaclass(tag);
     if (tag.attribute("xmi:id").empty() && type != "Model")
@@ -194,6 +195,7 @@ void XmiMapping::mapXmi2(const XmiTag& tag, std::span<XmiElement> open, XmiEleme
     const bool inClass = parent && parent->object && parent->object->type() == ObjectType::Class;
     switch (kind) {
     case Kind::None:
+        mapXmi2Behaviour(type, tag, open, element);
         return;
     case Kind::Model:
         // The outermost model names the model; one inside it is a package.

@@ -103,7 +103,26 @@ XmiMapping::Rule XmiMapping::ruleOf(std::string_view tagName) const
         {"Interface", Rule::Class},
         {"DataType", Rule::Class},
         {"Enumeration", Rule::Class},
-        {"Component", Rule::Class},
+        {"Component", Rule::Component},
+        {"Node", Rule::Node},
+        {"StateMachine", Rule::StateMachine},
+        {"ActivityGraph", Rule::StateMachine},
+        {"CompositeState", Rule::State},
+        {"SimpleState", Rule::State},
+        {"SubmachineState", Rule::State},
+        {"SubactivityState", Rule::State},
+        {"ActionState", Rule::State},
+        {"CallState", Rule::State},
+        {"ObjectFlowState", Rule::State},
+        {"SynchState", Rule::State},
+        {"Pseudostate", Rule::State},
+        {"FinalState", Rule::State},
+        {"Transition", Rule::Transition},
+        {"Comment", Rule::Comment},
+        {"CallEvent", Rule::Event},
+        {"SignalEvent", Rule::Event},
+        {"TimeEvent", Rule::Event},
+        {"ChangeEvent", Rule::Event},
         {"EnumerationLiteral", Rule::Attribute},
         {"UseCase", Rule::UseCase},
         {"Actor", Rule::Actor},
@@ -193,6 +212,8 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
         m_unprefixed = true;
     if (!open.empty() && (open.back().end || open.back().endType))
         mapEndType(tag, open.back(), element);
+    if (!open.empty() && (open.back().transition || open.back().transitionPart))
+        mapTransitionPart(tag, open, element);
     const Rule rule = ruleOf(tag.name);
     switch (rule) {
     case Rule::None:
@@ -204,6 +225,12 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
             open[open.size() - 2].role->eaType = tag.attribute("value");
         else if (tag.name == "EAStub" && tag.attribute("UMLType") == "Package")
             m_eaPackageStubs.try_emplace(std::string(tag.attribute("xmi.id")), tag.attribute("name"));
+        // Enterprise Architect writes a comment's text as its documentation.
+        else if (open.size() >= 2 && is(tag.name, "UML:TaggedValue") && tag.attribute("tag") == "documentation" &&
+                 open[open.size() - 2].object && open[open.size() - 2].object->type() == ObjectType::Note)
+            setNoteText(open[open.size() - 2].object->asObject(), tag.attribute("value"));
+        else if (tag.name.ends_with("StateMachine.top"))
+            element.machineTop = true;
         return;
     case Rule::Package:
     case Rule::Class:
@@ -244,6 +271,15 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
     case Rule::Extend:
         mapRelation(rule, tag, element);
         return;
+    case Rule::StateMachine:
+    case Rule::State:
+    case Rule::Transition:
+    case Rule::Comment:
+    case Rule::Component:
+    case Rule::Node:
+    case Rule::Event:
+        mapBehaviour(rule, tag, open, element);
+        return;
     }
 }
 
@@ -267,6 +303,28 @@ void XmiMapping::mapText(std::string_view tagName, std::string_view text, std::s
 {
     if (tagName == "XMI.field") {
         mapInterchangeField(text, open);
+        return;
+    }
+    // A text body: a comment's (XMI 2), or a guard's or effect's inside a transition.
+    if (tagName.ends_with("body") && open.size() >= 2) {
+        std::string decoded;
+        XmiTagReader::appendDecoded(text, decoded);
+        const std::string_view body = platform::trimmedBlanks(decoded);
+        const XmiElement& holder = open[open.size() - 2];
+        if (holder.object && holder.object->type() == ObjectType::Note)
+            setNoteText(holder.object->asObject(), body);
+        // The innermost part of a transition the body is in: a guard's or an effect's.
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (it->transitionPart == 0)
+                continue;
+            XmiTransition* transition = enclosing(open, &XmiElement::transition);
+            if (transition && it->transitionPart != 1) {
+                std::string& part = it->transitionPart == 2 ? transition->guard : transition->effect;
+                if (part.empty())
+                    part = body;
+            }
+            break;
+        }
         return;
     }
     if ((is(tagName, "XMI.exporter") || is(tagName, "xmi:exporter")) && m_exporter.empty()) {
@@ -685,7 +743,14 @@ void XmiMapping::placeOnDiagram(IUObject* diagram, std::string_view subject, flo
             sequence->setLastLifelineName(intern(roleName(shown->key())));
     } else {
         const Vector3 corner = xmigeometry::onPlane(x, y);
-        m_space.attach(shown, diagram, corner, {});
+        // Notes, packages and the other diagrams' figures are drawn about their place: they
+        // stand at their box's middle.
+        const int type = shown->type();
+        const bool centred = type == ObjectType::Package || (type >= ObjectType::State && type <= ObjectType::Note);
+        const Vector3 place = centred && width > 0.0f && height > 0.0f
+                                  ? corner + Vector3(0.5f * width, -0.5f * height, 0.0f) * xmigeometry::scale
+                                  : corner;
+        m_space.attach(shown, diagram, place, {});
         // The element's box in the file, for the diagram's fit; the corner is its top left.
         const ChildLink* link = diagram->findChildLink(shown);
         if (link && width > 0.0f && height > 0.0f)
@@ -764,6 +829,8 @@ void XmiMapping::finish()
     connectAssociations();
     connectGeneralizations();
     connectRelations();
+    buildStateMachines();
+    connectComments();
     // Sequence diagrams that end in their own row are told by the owners of their
     // collaborations, which the messages' pass discards.
     Holders holders;

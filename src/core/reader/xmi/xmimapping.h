@@ -43,7 +43,8 @@ public:
     static bool mayHoldName(std::string_view tagName)
     {
         return tagName.ends_with("name") || tagName.ends_with("exporter") || tagName == "XMI.field" ||
-               tagName.ends_with("lower") || tagName.ends_with("upper") || tagName.ends_with("multiplicity");
+               tagName.ends_with("lower") || tagName.ends_with("upper") || tagName.ends_with("multiplicity") ||
+               tagName.ends_with("body");
     }
     // An element of a Papyrus .notation file read with an Eclipse UML2 model: its class and
     // use case diagrams, with the shapes at their bounds. modelFileName tells the elements of
@@ -158,6 +159,31 @@ private:
     // (an EAStub), a requirement (a classifier role that stands for no classifier). Made the
     // first time a diagram shows one; null for any other id.
     IUObject* eaElement(std::string_view id);
+
+    // State machines and activities (XMI 1.x and 2 alike): a machine with its owner's id, a
+    // vertex (a state, a pseudostate, an activity's node) of the enclosing machine drawn in
+    // the given form (a UOFigure::Form), a transition or edge between two vertices, the parts
+    // of a transition's label inside it, a comment with the elements it is attached to.
+    void mapMachine(bool activity, std::string_view id, std::string_view name, std::string_view owner,
+                    XmiElement& element);
+    void mapVertex(int form, std::string_view id, std::string_view name, std::span<const XmiElement> open,
+                   XmiElement& element);
+    void mapTransition(std::string_view name, std::string_view source, std::string_view target,
+                       std::span<const XmiElement> open, XmiElement& element);
+    void mapTransitionPart(const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    void mapComment(std::string_view id, std::string_view text, std::string_view annotated, XmiElement& element);
+    // A note's text, which names it too (on one line).
+    void setNoteText(IUObject* note, std::string_view text);
+    // A component (66) or node (67), drawn as its figure.
+    void mapFigure(int type, std::string_view id, std::string_view name, XmiElement& element);
+    // The element form of XMI 1.x: the rules of state machines, comments, components and nodes.
+    void mapBehaviour(Rule rule, const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    // The same for XMI 2, by the element's metaclass; false for a metaclass of none of these.
+    bool mapXmi2Behaviour(std::string_view type, const XmiTag& tag, std::span<XmiElement> open, XmiElement& element);
+    // The final passes of the above: each machine's diagram with its vertices laid out and its
+    // transitions labelled; each comment's rods to what it is attached to.
+    void buildStateMachines();
+    void connectComments();
     void mapAssociation(const XmiTag& tag, XmiElement& element);
     void mapAssociationEnd(const XmiTag& tag, std::span<const XmiElement> open, XmiElement& element);
     void mapEndType(const XmiTag& tag, const XmiElement& parent, XmiElement& element);
@@ -259,6 +285,11 @@ private:
     std::deque<XmiProperty> m_properties;
     Index<XmiProperty*> m_propertyById;
     std::deque<XmiInteraction> m_interactions;
+    std::deque<XmiStateMachine> m_machines;
+    std::deque<XmiTransition> m_transitions;
+    std::deque<XmiComment> m_comments;
+    Index<std::string> m_eventNames; // the names of events, by id
+    Index<std::string> m_eventCalls; // XMI 2: the signal or operation of an event, by id
     // XMI 2 occurrences of messages: the lifeline each covers, and its place in the file.
     Index<std::pair<std::string, std::size_t>> m_occurrences;
 };

@@ -31,6 +31,13 @@ enum class XmiMapping::Rule {
     Dependency, // also an abstraction or a usage
     Include,
     Extend,
+    StateMachine, // also an activity graph
+    State,        // any vertex of a state machine or activity graph
+    Transition,
+    Comment,
+    Component,
+    Node,
+    Event, // whose name a trigger shows
 };
 
 namespace xmiparts {

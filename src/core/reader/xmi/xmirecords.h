@@ -15,6 +15,8 @@ struct XmiAssociation;
 struct XmiAssociationEnd;
 struct XmiClassifierRole;
 struct XmiCollaboration;
+struct XmiStateMachine;
+struct XmiTransition;
 struct XmiRelation;
 struct XmiProperty;
 struct XmiInteraction;
@@ -52,6 +54,13 @@ struct XmiElement {
     unsigned char interchangePart = 0;
     // A classifier role element, whose tagged values may tell its kind.
     XmiClassifierRole* role = nullptr;
+    // A state machine or activity, whose states and transitions its descendants are; a
+    // transition, and which of its parts an element inside it gives (1: the trigger, 2: the
+    // guard, 3: the effect); XMI 1.x: the top state of a state machine, which is not drawn.
+    XmiStateMachine* machine = nullptr;
+    XmiTransition* transition = nullptr;
+    unsigned char transitionPart = 0;
+    bool machineTop = false;
 };
 
 struct XmiClassifierRole {
@@ -121,6 +130,31 @@ struct XmiInteraction {
     };
     std::vector<Lifeline> lifelines;
     std::vector<Message> messages;
+};
+
+// A state machine or activity: its diagram is made at the end, its states (and an
+// activity's nodes) laid out in the order their transitions lead through them.
+struct XmiStateMachine {
+    std::string id;
+    std::string name;
+    std::string owner; // the classifier or package that holds it, by id
+    bool activity = false;
+    std::vector<IUObject*> vertices;
+};
+
+// A transition (or an activity's edge) between two vertices, with the parts of its label.
+struct XmiTransition {
+    XmiStateMachine* machine = nullptr;
+    std::string source, target; // the vertices' ids
+    std::string name;
+    std::vector<std::string> events; // the triggers' events, by id
+    std::string trigger, guard, effect;
+};
+
+// A comment, shown as a note, and the elements it is attached to.
+struct XmiComment {
+    IUObject* note = nullptr;
+    std::vector<std::string> annotated;
 };
 
 // A generalization or dependency element. Each end is a list because a dependency may name

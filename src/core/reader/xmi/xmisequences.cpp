@@ -38,7 +38,10 @@ void XmiMapping::placeUnshownSequenceDiagrams(const Holders& holders)
     // Once everything is attached: what no shown element holds has no instance by now.
     SequenceDiagramRow row(m_space);
     for (IUObject* object : m_created) {
-        if (object->type() != ObjectType::SequenceDiagram)
+        // Also a state machine's diagram below a classifier that no diagram shows.
+        const int type = object->type();
+        if (type != ObjectType::SequenceDiagram && type != ObjectType::StateDiagram &&
+            type != ObjectType::ActivityDiagram)
             continue;
         // Else the package or element the diagram names as its owner.
         const auto holder = holders.find(object);
