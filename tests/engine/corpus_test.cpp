@@ -201,6 +201,7 @@ std::map<int, std::size_t> diagramRecords(const std::string& text)
         {"(object ActivityDiagram \"", ObjectType::ActivityDiagram},
         {"(object Module_Diagram \"", ObjectType::ComponentDiagram},
         {"(object Process_Diagram \"", ObjectType::DeploymentDiagram},
+        {"(object ObjectDiagram \"", ObjectType::ClassDiagram}, // a collaboration drawn with its objects
     };
     std::map<int, std::size_t> counts;
     for (const auto& [keyword, type] : kinds)
@@ -220,6 +221,7 @@ int typeOfKind(int kind)
     case Diagram::KindActivity: return ObjectType::ActivityDiagram;
     case Diagram::KindComponent: return ObjectType::ComponentDiagram;
     case Diagram::KindDeployment: return ObjectType::DeploymentDiagram;
+    case Diagram::KindObject: return ObjectType::ClassDiagram;
     default: return ObjectType::Package;
     }
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/modelreport.h"
@@ -15,11 +19,14 @@
 #include "reader/rosemdl.h"
 #include "reader/stringlist.h"
 #include "reader/xmi/xmireader.h"
+#include "space/layout.h"
 #include "space/space.h"
 #include "support/expectnear.h"
 #include "support/tempdir.h"
 #include "uml/iuodiagram.h"
 #include "uml/umlcodes.h"
+#include "uml/uoclass.h"
+#include "uml/uofigure.h"
 #include "uml/uonote.h"
 #include "uml/uodsequence.h"
 #include "uml/urassociation.h"
@@ -161,6 +168,102 @@ TEST_F(ModelLoading, NoteViewsAreNotesOnTheirDiagrams)
     expectNear(main->findChildLink(notes[1])->offset, {0, 0, 0});
     EXPECT_TRUE(notes[0]->lines().empty());
     expectNear(main->findChildLink(notes[0])->offset, {-16.875f, 15.833333f, 0});
+}
+
+// State, activity, component, deployment and object diagrams of a Rose model: each of its
+// kind, its views' figures of their forms, the lines between views, the rows.
+TEST_F(ModelLoading, RoseBehaviourComponentDeploymentAndObjectDiagrams)
+{
+    const LoadResult result = load("behaviour_diagrams.mdl");
+    ASSERT_FALSE(result.failed());
+    EXPECT_EQ(result.unresolvedViews, 0);
+    EXPECT_EQ(result.unresolvedRelations, 1); // a transition to a view the diagram lacks
+
+    using Form = UOFigure::Form;
+    const struct {
+        const char* diagram;
+        int type;
+        const char* key;
+        Form form;
+        const char* name;
+    } figures[] = {
+        {"Door states", ObjectType::StateDiagram, "S0", Form::Initial, ""},
+        {"Door states", ObjectType::StateDiagram, "S1", Form::State, "Closed"},
+        {"Door states", ObjectType::StateDiagram, "S2", Form::State, "Open"},
+        {"Door states", ObjectType::StateDiagram, "S3", Form::Final, ""},
+        {"Opening", ObjectType::ActivityDiagram, "A1", Form::ActionState, "Knock"},
+        {"Opening", ObjectType::ActivityDiagram, "A2", Form::Decision, ""},
+        {"Opening", ObjectType::ActivityDiagram, "A3", Form::Bar, ""},
+        {"Opening", ObjectType::ActivityDiagram, "A4", Form::ActionState, "Open up"},
+        {"Parts", ObjectType::ComponentDiagram, "M1", Form::Component, "lock"},
+        {"Parts", ObjectType::ComponentDiagram, "M2", Form::Component, "Hardware"},
+        {"Site", ObjectType::DeploymentDiagram, "P1", Form::Node, "Controller"},
+        {"Site", ObjectType::DeploymentDiagram, "P2", Form::Node, "Motor"},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.key);
+        IUObject* diagram = object(f.diagram, f.type);
+        ASSERT_NE(diagram, nullptr);
+        ASSERT_GT(diagram->instanceCount(), 0u);
+        const auto* figure = dynamic_cast<const UOFigure*>(byKey(f.key));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->form(), f.form);
+        EXPECT_STREQ(figure->shownName(), f.name);
+        EXPECT_NE(diagram->findChildLink(figure), nullptr);
+    }
+    EXPECT_TRUE(dynamic_cast<const UOFigure*>(byKey("A3"))->extent(0).halfHeight > 1.0f); // upright
+
+    // The lines by their ends' names (or keys) and labels; a hidden label shows nothing.
+    std::set<std::tuple<int, std::string, std::string, std::string>> lines;
+    for (const SpaceEntry& entry : space.entries())
+        if (IUObject* end = entry.object->asObject())
+            for (IURelation* relation : end->relations())
+                if (relation->from() == end && relation->type() != ObjectType::Link)
+                    lines.emplace(relation->type(), relation->from()->key() ? relation->from()->key() : "",
+                                  relation->to()->key() ? relation->to()->key() : "",
+                                  relation->name() ? relation->name() : "");
+    const std::set<std::tuple<int, std::string, std::string, std::string>> expected = {
+        {ObjectType::Transition, "S1", "S2", "push[ unlocked ]"},
+        {ObjectType::Transition, "S0", "S1", ""},
+        {ObjectType::Transition, "A1", "A2", ""},
+        {ObjectType::Transition, "A2", "A3", "[ heard ]"},
+        {ObjectType::Note, "", "A1", ""},
+        {ObjectType::Dependency, "M1", "M2", ""},
+        {ObjectType::Association, "P1", "P2", ""},
+        {ObjectType::Association, "O1", "O2", ""},
+    };
+    EXPECT_EQ(lines, expected);
+
+    // Each swimlane's band covers the figures that stand in it, and they stand side by side.
+    IUObject* opening = object("Opening", ObjectType::ActivityDiagram);
+    std::vector<std::pair<const UOFigure*, const ChildLink*>> lanes;
+    for (const ChildLink& link : opening->children())
+        if (const auto* figure = dynamic_cast<const UOFigure*>(link.child); figure && figure->isBackdrop())
+            lanes.emplace(lanes.begin(), figure, &link);
+    ASSERT_EQ(lanes.size(), 2u);
+    EXPECT_STREQ(lanes[0].first->name(), "Visitor");
+    for (const auto& [lane, members] : {std::pair{0, std::vector<const char*>{"A1", "A2"}},
+                                       std::pair{1, std::vector<const char*>{"A3", "A4"}}}) {
+        const ChildLink& band = *lanes[lane].second;
+        const float halfWidth = lanes[lane].first->band().halfWidth * band.factor;
+        for (const char* key : members) {
+            const float x = opening->findChildLink(byKey(key))->offset.x;
+            EXPECT_LT(std::abs(x - band.offset.x), halfWidth) << key;
+        }
+    }
+    EXPECT_LT(lanes[0].second->offset.x, lanes[1].second->offset.x);
+
+    // Objects: "name : Class", an unnamed one ": Class".
+    EXPECT_STREQ(byKey("O1")->name(), "front : Door");
+    EXPECT_STREQ(byKey("O2")->name(), ": Door");
+    EXPECT_FALSE(dynamic_cast<const UOClass*>(byKey("O1"))->mayHaveMembers());
+
+    // The state machine's diagram hangs below its class; the activity diagram stands in the
+    // row of use case diagrams, the component and deployment diagrams in the class row.
+    IUObject* door = object("Door", ObjectType::Class);
+    EXPECT_NE(door->findChildLink(object("Door states", ObjectType::StateDiagram)), nullptr);
+    EXPECT_EQ(opening->instanceAt(0)->position.y, layout::useCaseRowY);
+    EXPECT_EQ(object("Site", ObjectType::DeploymentDiagram)->instanceAt(0)->position.y, layout::classRowY);
 }
 
 TEST_F(ModelLoading, NamesakesInTwoPackagesStayApart)

@@ -71,6 +71,7 @@ std::unique_ptr<IUObject> makeDiagram(int kind)
     case Diagram::KindActivity: return std::make_unique<UODClass>(ObjectType::ActivityDiagram);
     case Diagram::KindComponent: return std::make_unique<UODClass>(ObjectType::ComponentDiagram);
     case Diagram::KindDeployment: return std::make_unique<UODClass>(ObjectType::DeploymentDiagram);
+    case Diagram::KindObject: return std::make_unique<UODClass>();
     default: return std::make_unique<UOPacket>();
     }
 }
@@ -350,6 +351,7 @@ private:
             const auto built = view.classifier ? m_classObjects.find(view.classifier) : m_classObjects.end();
             IUObject* element = view.note                                  ? noteOf(view)
                                 : view.package                             ? packageOf(view)
+                                : view.object                              ? objectOf(view)
                                 : view.figure != DiagramView::NoFigure     ? figureOf(view, object)
                                 : built != m_classObjects.end()            ? built->second
                                 : view.label ? m_space.findObject(view.label, lookupType(view.classifier))
@@ -375,6 +377,26 @@ private:
             }
         }
         connectViews(diagram, byView);
+    }
+
+    // An object view's object: a box named "object : Class", underlined, one per object.
+    IUObject* objectOf(const DiagramView& view)
+    {
+        const DocObject* shown = view.quidu ? m_document.findObjectByQuid(view.quidu) : nullptr;
+        IUObject*& made = m_objects[shown ? static_cast<const void*>(shown) : static_cast<const void*>(&view)];
+        if (made)
+            return made;
+        const char* name = shown ? shown->name() : view.label;
+        std::string text = IUML::showsLabel(name) ? std::string(name) + " " : std::string();
+        if (shown && shown->classifier && shown->classifier->name())
+            text += ": " + std::string(shown->classifier->name());
+        auto box = std::make_unique<UOClass>();
+        box->setName(m_strings.intern(text));
+        box->setUnderlined(true);
+        if (view.quidu)
+            box->setKey(view.quidu);
+        made = add(std::move(box));
+        return made;
     }
 
     // A figure view's element: one per element shown (by the view's quidu), made the first time
@@ -525,6 +547,8 @@ private:
     std::vector<std::unique_ptr<UOPacket>> m_packages;
     // Packages shown by category views, by the category's quid (else its name).
     absl::flat_hash_map<std::string_view, IUObject*> m_categoryPackages;
+    // The objects of collaborations' diagrams, by their records.
+    absl::flat_hash_map<const void*, IUObject*> m_objects;
     // The figures of state, activity, component and deployment diagrams, by the element's quid.
     absl::flat_hash_map<std::string_view, IUObject*> m_figures;
     // The lines between views made so far, by the model element's quid and their ends.

@@ -29,7 +29,8 @@ public:
         KindState = 22,
         KindActivity = 23,
         KindComponent = 24,
-        KindDeployment = 25
+        KindDeployment = 25,
+        KindObject = 26 // a collaboration drawn with its objects
     };
     // A line drawn between two views of the diagram: a transition, a note's attachment, a
     // dependency between components or a connection between nodes.

@@ -35,6 +35,7 @@ struct DiagramView {
     long id = 0;                     // the view's at-sign number; 0 when absent
     bool package = false;            // a package's view: no classifier; quidu and label name it
     bool note = false;               // a note's view: the label is its text
+    bool object = false;             // an object's view: the quidu names the object
     // A figure's view (a state, an activity, a component, a node): its form; the label names
     // it and the quidu tells the element it shows.
     Figure figure = NoFigure;

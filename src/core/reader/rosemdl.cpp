@@ -122,6 +122,9 @@ RoseMdl::RoseMdl(StringList& strings)
     bind("object SubSysView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureComponent), Views);
     bind("object ProcessorView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureNode), Views);
     bind("object DeviceView", std::make_unique<Figure>(Figure::Fixed, DiagramView::FigureNode), Views);
+    bind("object ObjectDiagram", std::make_unique<RoseDataDiagram>(), Views);
+    bind("object ObjectView", std::make_unique<Figure>(Figure::Objects, DiagramView::NoFigure), Views);
+    bind("object LinkView", std::make_unique<RoseDataDiagramConnector>(Diagram::Connector::Connection), Views);
     using Connector = Diagram::Connector;
     bind("object TransView", std::make_unique<RoseDataDiagramConnector>(Connector::Transition), Views);
     bind("object SelfTransView", std::make_unique<RoseDataDiagramConnector>(Connector::Transition), Views);

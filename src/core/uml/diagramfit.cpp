@@ -221,7 +221,7 @@ PlaneBox DiagramFit::footprint(const IUObject& element, float scale, const char*
     PlaneBox box = nameBox(element, scale, label);
     const auto links = element.children();
     const auto* drawnClass = dynamic_cast<const UOClass*>(&element);
-    if (element.type() == ObjectType::Class && links.begin() == links.end() && !(drawnClass && drawnClass->heading())) {
+    if (element.type() == ObjectType::Class && links.begin() == links.end() && (!drawnClass || drawnClass->mayHaveMembers())) {
         // The panel is 3 wide and 0.75 high each way, in the class's scaled units.
         box.y0 = std::min(box.y0, -(UOClass::noMembersDrop(scale) + 0.75f) * scale);
         box.x0 = std::min(box.x0, -3.0f * scale);

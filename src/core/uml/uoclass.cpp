@@ -65,6 +65,8 @@ void UOClass::drawLabelBox()
         glTranslatef(0, -0.25f, 0);
         g.centerText(nameText());
         g.drawString(nameText());
+        if (m_underlined)
+            g.drawRod({0.0f, -0.15f, 0.0f}, {g.textWidth(nameText()), -0.15f, 0.0f}, 0.3f);
         glPopMatrix();
     }
     g.drawPanel(halfWidth, halfHeight, color.r, color.g, color.b, 0.75f);
@@ -79,8 +81,7 @@ void UOClass::draw()
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glScalef(scale, scale, scale);
-    // A headed box (a requirement) is no class that could have members.
-    if (m_children.empty() && !m_heading) {
+    if (m_children.empty() && mayHaveMembers()) {
         g.setColor(0, 0, 1);
         glPushMatrix();
         glRotatef(rotation.x, 1, 0, 0);

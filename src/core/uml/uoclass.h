@@ -37,6 +37,10 @@ public:
     // A text above the name in the box, as «requirement» (pool text; null for none). An
     // appearance with a label shows the label instead.
     void setHeading(const char* heading) { m_heading = heading; }
+    // An object's name is drawn underlined.
+    void setUnderlined(bool underlined) { m_underlined = underlined; }
+    // A requirement or an object has no members, and shows no "-No Members-" for them.
+    bool mayHaveMembers() const { return !m_heading && !m_underlined; }
     const char* heading() const { return m_heading; }
     // The second text of the box for an appearance with this label: the label when it shows
     // one, else the heading; null for a box with the name alone.
@@ -63,6 +67,7 @@ private:
     bool membersInColumn(const ObjectInstance* instance) const;
 
     const char* m_heading = nullptr;
+    bool m_underlined = false;
 };
 
 } // namespace talmo

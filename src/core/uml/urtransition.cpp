@@ -47,8 +47,7 @@ void URTransition::draw()
         const Vector3 tip = from + along * at;
         glPushMatrix();
         glTranslatef(tip.x, tip.y, tip.z);
-        Graphics::alignWith(from - to); // the cone rises from its base towards `from`
-        glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+        Graphics::alignWith(from - to); // the cone's apex (+Y) towards `to`
         glTranslatef(0.0f, -1.2f * t, 0.0f);
         glScalef(0.45f * t, 1.2f * t, 0.45f * t);
         g.drawCone();

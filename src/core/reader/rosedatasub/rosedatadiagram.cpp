@@ -37,6 +37,8 @@ int RoseDataDiagram::parse(IDocument& document, const RoseMdlNode& node)
         diagram.setKind(Diagram::KindComponent);
     else if (startsWith(header, "object Process_Diagram"))
         diagram.setKind(Diagram::KindDeployment);
+    else if (startsWith(header, "object ObjectDiagram"))
+        diagram.setKind(Diagram::KindObject);
     else
         diagram.setKind(Diagram::KindOther);
 

@@ -93,6 +93,7 @@ int RoseDataDiagramFigure::parse(IDocument& document, const RoseMdlNode& node)
         }
     }
     view.upright = view.figure == DiagramView::FigureBar && !horizontal;
+    view.object = m_reads == Objects;
     if (Diagram* diagram = document.currentDiagram())
         diagram->addView(view);
     return Handled;
