@@ -415,6 +415,33 @@ TEST_F(CorpusLoading, EveryXmiFileLoads)
                 EXPECT_GT(object->instanceCount(), 0u) << name;
             }
         }
+        // Every diagram the file writes is built as its kind and shown: counted per kind from
+        // the diagram types in the text (Enterprise Architect's package, object, custom and
+        // composite structure diagrams are class diagrams).
+        static const std::pair<const char*, int> types[] = {
+            {"ClassDiagram", ObjectType::ClassDiagram},         {"PackageDiagram", ObjectType::ClassDiagram},
+            {"ObjectDiagram", ObjectType::ClassDiagram},        {"CustomDiagram", ObjectType::ClassDiagram},
+            {"CompositeStructureDiagram", ObjectType::ClassDiagram}, {"UseCaseDiagram", ObjectType::UseCaseDiagram},
+            {"SequenceDiagram", ObjectType::SequenceDiagram},   {"StatechartDiagram", ObjectType::StateDiagram},
+            {"ActivityDiagram", ObjectType::ActivityDiagram},   {"ComponentDiagram", ObjectType::ComponentDiagram},
+            {"DeploymentDiagram", ObjectType::DeploymentDiagram},
+        };
+        std::map<int, std::size_t> written, shownKinds;
+        for (const auto& [type, kind] : types) {
+            const std::string attribute = std::string("diagramType=\"") + type + "\"";
+            for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1))
+                ++written[kind];
+        }
+        if (!written.empty()) {
+            for (const SpaceEntry& entry : space.entries()) {
+                const auto* diagram = dynamic_cast<const IUODiagram*>(entry.object.get());
+                if (diagram && !diagram->generated && diagram->type() != ObjectType::Package &&
+                    diagram->instanceCount() > 0 && diagram->key() &&
+                    text.find(std::string("xmi.id=\"") + diagram->key() + "\"") != std::string::npos)
+                    ++shownKinds[diagram->type()];
+            }
+            EXPECT_EQ(shownKinds, written);
+        }
         // Every diagram can be seen on its own.
         const std::vector<std::string> overlaps = overlappingTopLevelDiagrams(space);
         EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first: " << overlaps.front();
