@@ -134,7 +134,7 @@ std::string CommandLine::helpText()
            "  --overview         before the snapshot, fly to where every diagram is in view,\n"
            "                     as the O key does\n"
            "  --export-diagrams DIR FILE\n"
-           "                     write one PNG per class, use case and sequence diagram of FILE\n"
+           "                     write one PNG per diagram of FILE (every kind but packages)\n"
            "                     into DIR, each as its maximise button shows it, without a\n"
            "                     display; the file names come from the diagram names\n"
            "  --plain            pictures for documents: white, the diagram's name as a\n"
