@@ -14,6 +14,7 @@
 #include "space/space.h"
 #include "uml/iuobject.h"
 #include "uml/iuodiagram.h"
+#include "uml/uofigure.h"
 #include "uml/umlcodes.h"
 
 namespace {
@@ -220,7 +221,8 @@ void CTreeFrame::keyPressEvent(QKeyEvent* event)
 QIcon CTreeFrame::icon(int index)
 {
     static QHash<int, QIcon> icons;
-    if (index < 0 || index > 12)
+    constexpr int iconCount = 22; // the last is the note's
+    if (index < 0 || index >= iconCount)
         return {};
     auto found = icons.find(index);
     if (found == icons.end())
@@ -312,7 +314,11 @@ void CTreeFrame::FillFromSpace(const std::deque<talmo::SpaceEntry>& entries)
                     parent = m_root;
                 // A diagram in the row of unheld ones is told by who holds it.
                 const auto* diagram = dynamic_cast<const talmo::IUODiagram*>(owner);
-                const std::string text = diagram ? diagram->listedName() : std::string(owner->shownName());
+                // An unnamed figure (an initial state, a decision, a fork) by its form.
+                const auto* figure = dynamic_cast<const talmo::UOFigure*>(owner);
+                const std::string text = diagram                                  ? diagram->listedName()
+                                         : figure && owner->shownName()[0] == '\0' ? talmo::UOFigure::formText(figure->form())
+                                                                                  : std::string(owner->shownName());
                 auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(text)});
                 item->setIcon(0, icon(iconIndexFor(owner->type(), owner->visibility())));
                 item->setData(0, instanceRole, QVariant::fromValue(reinterpret_cast<quintptr>(current)));

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "commands.h"
@@ -223,7 +224,10 @@ private slots:
         };
         for (const Case& k : {Case{5, -1, 0}, Case{8, -1, 1}, Case{9, -1, 2}, Case{10, -1, 3}, Case{11, -1, 4},
                               Case{12, -1, 5}, Case{6, 1, 6}, Case{6, 2, 7}, Case{6, 3, 8}, Case{7, -1, 9},
-                              Case{7, 2, 10}, Case{7, 3, 11}, Case{13, -1, 12}, Case{14, -1, -1}})
+                              Case{7, 2, 10}, Case{7, 3, 11}, Case{13, -1, 12}, Case{14, -1, -1}, Case{60, -1, 13},
+                              Case{61, -1, 14}, Case{62, -1, 15}, Case{63, -1, 16}, Case{64, -1, 17},
+                              Case{65, -1, 18}, Case{66, -1, 19}, Case{67, -1, 20}, Case{68, -1, 21},
+                              Case{69, -1, -1}})
             QCOMPARE(CTreeFrame::iconIndexFor(k.type, k.visibility), k.icon);
         QCOMPARE(tree->width(), CTreeFrame::columnWidth);
     }
@@ -242,6 +246,48 @@ private slots:
             CMainFrame::addRecentFile(QString::fromLatin1(name));
         const QString here = QDir::currentPath() + QLatin1Char('/');
         QCOMPARE(CMainFrame::recentFiles(), (QStringList{here + "d.mdl", here + "c.mdl", here + "b.mdl", here + "a.mdl"}));
+    }
+
+    // State and activity diagrams are listed under "Use case view", component and deployment
+    // diagrams under "Logical view", every item with its kind's icon, an unnamed figure by its
+    // form; their elements answer the menus as classes do.
+    void treeOfTheOtherDiagramKinds()
+    {
+        COpenGLEngine* view = m_frame->view();
+        CTreeFrame* tree = m_frame->tree();
+        view->openFile(QStringLiteral(TALMO_TEST_DATA "/behaviour_diagrams.mdl"));
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QMap<QString, QTreeWidgetItem*> categories;
+        for (int i = 0; i < root->childCount(); ++i)
+            categories[root->child(i)->text(0)] = root->child(i);
+        QVERIFY(categories.contains(QStringLiteral("Use case view")));
+        QVERIFY(categories.contains(QStringLiteral("Logical view")));
+        QStringList useCaseView, logicalView;
+        for (int i = 0; i < categories["Use case view"]->childCount(); ++i)
+            useCaseView << categories["Use case view"]->child(i)->text(0);
+        for (int i = 0; i < categories["Logical view"]->childCount(); ++i)
+            logicalView << categories["Logical view"]->child(i)->text(0);
+        QVERIFY(useCaseView.contains(QStringLiteral("Opening")));
+        QVERIFY(logicalView.contains(QStringLiteral("Parts")));
+        QVERIFY(logicalView.contains(QStringLiteral("Site")));
+        QStringList texts;
+        std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* item) {
+            QVERIFY2(!item->icon(0).isNull(), qPrintable(item->text(0)));
+            texts << item->text(0);
+            for (int i = 0; i < item->childCount(); ++i)
+                visit(item->child(i));
+        };
+        visit(root);
+        for (const char* text : {"Door states", "(initial state)", "(final state)", "(decision)", "(fork or join)",
+                                 "Visitor", "Knock twice", "lock", "Motor", "front : Door"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+
+        talmo::IUML* knock = view->scene().space().findByKey("A1");
+        QVERIFY(knock && knock->asObject());
+        view->scene().OpenObjectMenu(knock->asObject()->instanceAt(0), true);
+        view->scene().OnDrawLines();
+        QVERIFY(logEntries(view->scene()).contains(QStringLiteral("Knock<aktiviteetti> - piirrä viivat - puun komento")));
     }
 
     // A file that cannot be opened or holds no model is said so with the error icon, naming

@@ -245,8 +245,15 @@ Vector3 UOClass::readingEye(const ObjectInstance& instance) const
 {
     const float s = instance.scale;
     const Vector3 p = instance.position;
-    // The upright name box, and the member column in the instance's plane below it.
     const PlaneBox box = DiagramFit::nameBox(*this, s, instance.label);
+    // A figure, a note, a requirement or an object has no member column: its box in the middle
+    // of the view, a third of it across, so that its neighbours show round it.
+    if ((m_type != ObjectType::Class && m_type != ObjectType::Actor) || !mayHaveMembers()) {
+        const Vector3 centre = p + Vector3((box.x0 + box.x1) * 0.5f, (box.y0 + box.y1) * 0.5f, 0.0f);
+        const Vector3 reach((box.x1 - box.x0) * 1.5f, (box.y1 - box.y0) * 1.5f, 0.0f);
+        return m_camera->framing(centre - reach, centre + reach, 0.0f);
+    }
+    // The upright name box, and the member column in the instance's plane below it.
     Vector3 low(p.x + box.x0, p.y + box.y0, p.z), high(p.x + box.x1, p.y + box.y1, p.z);
     auto include = [&](const Vector3& point) {
         low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};

@@ -133,6 +133,24 @@ int UOFigure::typeOf(Form form)
     return ObjectType::State;
 }
 
+const char* UOFigure::formText(Form form)
+{
+    switch (form) {
+    case Form::State: return "(state)";
+    case Form::Initial: return "(initial state)";
+    case Form::Final: return "(final state)";
+    case Form::Choice: return "(choice)";
+    case Form::History: return "(history)";
+    case Form::ActionState: return "(action)";
+    case Form::Decision: return "(decision)";
+    case Form::Bar: return "(fork or join)";
+    case Form::Swimlane: return "(swimlane)";
+    case Form::Component: return "(component)";
+    case Form::Node: return "(node)";
+    }
+    return "";
+}
+
 UOFigure::Extent UOFigure::extent(float nameWidth) const
 {
     const float half = 0.5f * nameWidth;
@@ -223,7 +241,11 @@ void UOFigure::draw()
         drawShape(rectangle(-w, -h, w, h), 0.1f, 0.1f, 0.1f, 1.0f, faceZ, false);
         break;
     case Form::Swimlane: {
-        // Behind the others, and hiding nothing: the depth is not written.
+        // Lying in the diagram's plane (the other figures stand upright on it), behind the
+        // others, and hiding nothing: the depth is not written.
+        glRotatef(rotation.x, 1, 0, 0);
+        glRotatef(rotation.y, 0, 1, 0);
+        glRotatef(rotation.z, 0, 0, 1);
         glPushAttrib(GL_DEPTH_BUFFER_BIT);
         glDepthMask(GL_FALSE);
         drawShape(rectangle(-w, -h, w, h), c.r, c.g, c.b, 0.18f, bandZ);
@@ -258,19 +280,22 @@ bool UOFigure::pick(const Vector3& ray)
 {
     if (!m_camera)
         return false;
-    const Vector3 d = m_camera->position - position;
     const Vector3 r = rayToWorld(ray);
     if (r.z == 0.0f)
         return false;
-    const Vector3 q = d + r * (-d.z / r.z);
     const Extent e = extent(nameWidth());
-    // A swimlane answers at its name only, so that the figures in it stay within reach.
-    const float a = (isBackdrop() ? std::max(0.5f * nameWidth(), 1.0f) : e.halfWidth) * drawingScale * scale;
-    const float top = e.halfHeight * drawingScale * scale;
-    const float bottom = isBackdrop() ? top - 2.0f * drawingScale * scale : -top;
-    if (!(std::abs(q.x) < a && q.y < top && q.y > bottom))
+    // A swimlane answers at its name only, at the top of its band in the plane, so that the
+    // figures in it stay within reach.
+    const float unit = drawingScale * scale;
+    const Vector3 centre =
+        isBackdrop() ? position + Vector3(0, (e.halfHeight - 1.0f) * unit, 0).rotatedBy(rotation) : position;
+    const Vector3 toEye = m_camera->position - centre;
+    const Vector3 q = toEye + r * (-toEye.z / r.z);
+    const float a = (isBackdrop() ? std::max(0.5f * nameWidth(), 1.0f) : e.halfWidth) * unit;
+    const float b = (isBackdrop() ? 1.0f : e.halfHeight) * unit;
+    if (!(std::abs(q.x) < a && std::abs(q.y) < b))
         return false;
-    drawHitMarker(position + q, false, scale);
+    drawHitMarker(centre + q, false, scale);
     return true;
 }
 

@@ -30,6 +30,8 @@ public:
 
     // The object type of a form: a state (64), an activity (65), a component (66), a node (67).
     static int typeOf(Form form);
+    // The form in words, in brackets, for a figure without a name: "(initial state)".
+    static const char* formText(Form form);
     Form form() const { return m_form; }
 
     // A bar drawn upright rather than level.
