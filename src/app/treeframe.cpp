@@ -3,7 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
@@ -101,15 +101,7 @@ QPixmap drawIcon(int index)
     case 11: member(QColor(38, 204, 242), index - 9); break; // attributes
     case 12: { // package: a folder
         p.setBrush(QColor(204, 26, 64));
-        QPainterPath path;
-        path.moveTo(1.5, 4.5);
-        path.lineTo(6.5, 4.5);
-        path.lineTo(7.5, 2.5);
-        path.lineTo(14.5, 2.5);
-        path.lineTo(14.5, 13.5);
-        path.lineTo(1.5, 13.5);
-        path.closeSubpath();
-        p.drawPath(path);
+        p.drawPolygon(QPolygonF({{1.5, 4.5}, {6.5, 4.5}, {7.5, 2.5}, {14.5, 2.5}, {14.5, 13.5}, {1.5, 13.5}}));
         break;
     }
     case 13: // state diagram
@@ -141,28 +133,13 @@ QPixmap drawIcon(int index)
     case 20: { // node: a box in perspective
         p.setBrush(QColor(217, 204, 242));
         p.drawRect(QRectF(1.5, 4.5, 10, 10));
-        QPainterPath top;
-        top.moveTo(1.5, 4.5);
-        top.lineTo(4.5, 1.5);
-        top.lineTo(14.5, 1.5);
-        top.lineTo(14.5, 11.5);
-        top.lineTo(11.5, 14.5);
-        top.lineTo(11.5, 4.5);
-        top.closeSubpath();
-        p.drawPath(top);
+        p.drawPolygon(QPolygonF({{1.5, 4.5}, {4.5, 1.5}, {14.5, 1.5}, {14.5, 11.5}, {11.5, 14.5}, {11.5, 4.5}}));
         p.drawLine(QPointF(11.5, 4.5), QPointF(14.5, 1.5));
         break;
     }
     case 21: { // note: a sheet with a folded corner
         p.setBrush(QColor(255, 255, 204));
-        QPainterPath sheet;
-        sheet.moveTo(2.5, 1.5);
-        sheet.lineTo(10.5, 1.5);
-        sheet.lineTo(13.5, 4.5);
-        sheet.lineTo(13.5, 14.5);
-        sheet.lineTo(2.5, 14.5);
-        sheet.closeSubpath();
-        p.drawPath(sheet);
+        p.drawPolygon(QPolygonF({{2.5, 1.5}, {10.5, 1.5}, {13.5, 4.5}, {13.5, 14.5}, {2.5, 14.5}}));
         p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4.5));
         p.drawLine(QPointF(10.5, 4.5), QPointF(13.5, 4.5));
         break;
