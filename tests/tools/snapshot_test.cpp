@@ -165,6 +165,44 @@ TEST(ExportDiagrams, PlainPicturesForDocuments)
 
 // Pictures are not a user's actions: making them writes no action log, and the window's
 // loading log stays as the window left it.
+// Each kind of diagram of a small model gets its picture, and its figures show in their
+// colours: the states' pale blue, the actions' pale green on the swimlanes' tint with a note's
+// yellow, the components' orange, the nodes' lilac.
+TEST(ExportDiagrams, EveryDiagramKindShowsItsFigures)
+{
+    test::TempDir dir;
+    const std::string folder = dir.file("pictures");
+    const ProgramRun run =
+        snapshot(dir, {"--export-diagrams", folder, TALMO_TEST_DATA "/behaviour_diagrams.mdl", "--size", "640x480"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct Colour {
+        int r, g, b;
+    };
+    const struct {
+        const char* file;
+        std::vector<Colour> colours;
+    } cases[] = {
+        {"Door states.png", {{209, 227, 255}}},
+        {"Opening.png", {{208, 243, 220}, {246, 253, 248}, {255, 255, 212}}},
+        {"Parts.png", {{255, 227, 186}}},
+        {"Site.png", {{219, 207, 243}}},
+        {"Doors at work.png", {}},
+        {"Main.png", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Picture picture = decode(folder + "/" + c.file);
+        ASSERT_EQ(picture.width, 640);
+        for (const Colour& colour : c.colours) {
+            std::size_t near = 0;
+            for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+                near += std::abs(picture.rgb[i] - colour.r) <= 4 && std::abs(picture.rgb[i + 1] - colour.g) <= 4 &&
+                        std::abs(picture.rgb[i + 2] - colour.b) <= 4;
+            EXPECT_GT(near, 200u) << colour.r << "," << colour.g << "," << colour.b;
+        }
+    }
+}
+
 TEST(SnapshotLogs, PicturesLeaveTheLogsAlone)
 {
     test::TempDir dir;
