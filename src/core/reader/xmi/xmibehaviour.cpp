@@ -249,8 +249,11 @@ void XmiMapping::mapTransitionPart(const XmiTag& tag, std::span<XmiElement> open
         if (m_xmi2 && element.transitionPart == 1 && !tag.attribute("event").empty())
             transition->events.emplace_back(tag.attribute("event"));
         if (m_xmi2 && element.transitionPart == 2) {
-            // An activity edge's guard is a value: its value or its body.
+            // An activity edge's guard is a value: its value or its body. The default guard
+            // (true, as Papyrus writes on every edge) says nothing.
             std::string_view value = tag.attribute("value");
+            if (value == "true" && tag.attribute("xmi:type").ends_with("LiteralBoolean"))
+                return;
             if (value.empty())
                 value = tag.attribute("body");
             if (transition->guard.empty())
