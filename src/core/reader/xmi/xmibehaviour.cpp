@@ -344,9 +344,11 @@ void XmiMapping::buildStateMachines()
             continue;
         // The diagram, as a diagram element of the file would be made: below the classifier
         // that owns the machine, else in the rows.
+        // The tag's attributes view their texts: these outlive it.
+        const std::string key = "machine diagram " + machine.id;
         XmiTag tag;
         tag.name = "UML:Diagram";
-        tag.attributes.push_back({"xmi.id", "machine diagram " + machine.id});
+        tag.attributes.push_back({"xmi.id", key});
         tag.attributes.push_back({"name", machine.name});
         tag.attributes.push_back({"diagramType", machine.activity ? "ActivityDiagram" : "StatechartDiagram"});
         if (!machine.owner.empty())
