@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <string>
 #include <utility>
 
 #include "commands.h"
@@ -80,6 +81,10 @@ COpenGLEngine::COpenGLEngine(QWidget* parent)
         if (QWidget* active = QApplication::activeWindow())
             active->setWindowTitle(QString::fromUtf8(title));
     };
+    // The session record notes when the application gains and loses the focus.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        m_scene->recordWindow(state == Qt::ApplicationActive ? "focus in" : "focus out");
+    });
 }
 
 COpenGLEngine::~COpenGLEngine()
@@ -118,6 +123,7 @@ void COpenGLEngine::ResizeScene(int width, int height)
     // The widget may be backed by a larger framebuffer on a high-density screen.
     const qreal ratio = devicePixelRatioF();
     m_scene->ResizeGL(static_cast<int>(width * ratio), static_cast<int>(height * ratio), static_cast<float>(ratio));
+    m_scene->recordWindow("resize " + std::to_string(width) + "x" + std::to_string(height));
 }
 
 void COpenGLEngine::ContextLost()
@@ -137,7 +143,8 @@ void COpenGLEngine::LoadModel(const QString& path)
         cleared = true;
         m_scene->clearSpace();
         emit modelLoaded(QString());
-        m_scene->actionLog().write("Tiedosto ", file, " otettu käsittelyyn", "", "");
+        m_scene->startSession(file, width(), height());
+        m_scene->logLine(talmo::SessionRecord::Kind::File, "Tiedosto " + file + " otettu käsittelyyn");
     };
     // The loading dialog shows while the readers work.
     const talmo::LoadResult result = talmo::loadModel(
@@ -146,7 +153,7 @@ void COpenGLEngine::LoadModel(const QString& path)
     if (cleared)
         m_scene->restartWarmUp();
     if (result.failed()) {
-        m_scene->actionLog().write("Tiedostoa ", file, " ei voitu avata", "", "");
+        m_scene->logLine(talmo::SessionRecord::Kind::File, "Tiedostoa " + file + " ei voitu avata");
         talmo::platform::showMessageBox("File load error", talmo::loadErrorMessage(file, result),
                                         talmo::platform::MessageIcon::Error);
         return;

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "engine/modelloader.h"
+#include "engine/modelreport.h"
 #include "platform/logdirectory.h"
 #include "platform/messagebox.h"
 #include "support/expectnear.h"
@@ -566,6 +570,93 @@ TEST_F(Commands, ToolbarCommands)
                                                    "Näytä viivat lapsi-isä objektien välille",
                                                    "Työkalupalkki komento - piirrä kaikki viivat",
                                                    "Työkalupalkki komento - piilota kaikki viivat"}));
+}
+
+// Beside the action log, the session record: every log line an event of its kind with the
+// same text (an object command with its parts and its appearance's place in --dump's order),
+// the camera sampled while it moves.
+TEST_F(Scene, TheSessionRecordFollowsTheLog)
+{
+    const std::string model = TALMO_EXAMPLES "/library.mdl";
+    const LoadResult result = loadModel(model, engine->space(), engine->strings());
+    engine->startSession(model, 200, 100);
+    ASSERT_TRUE(engine->sessionRecord().active());
+    engine->logLine(SessionRecord::Kind::File, "Tiedosto " + model + " otettu käsittelyyn");
+    passWarmUp();
+    for (int i = 0; i < 10; ++i) {
+        engine->HandleKey(Key::Up);
+        engine->RenderScene(0.04f);
+    }
+    IUObject* book = engine->space().findObject("Book", ObjectType::Class);
+    ASSERT_NE(book, nullptr);
+    ObjectInstance* shown = book->instanceAt(0);
+    ASSERT_TRUE(engine->OpenObjectMenu(shown, false));
+    engine->OnShow();
+    engine->OnOverview();
+    for (int i = 0; i < 80; ++i) // past the flight (1.5 s): the camera comes to rest
+        engine->RenderScene(0.04f);
+
+    // The log's lines after its header, and the record's events, in order.
+    engine->actionLog().flush();
+    std::vector<std::string> logged;
+    {
+        std::istringstream in(test::readFile(engine->actionLog().fileName()));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.size() > 11 && line.find("Logi avattu") == std::string::npos)
+                logged.push_back(line.substr(11)); // past "hh:mm:ss - "
+        }
+    }
+    std::vector<nlohmann::json> events, samples;
+    {
+        std::istringstream in(test::readFile(engine->sessionRecord().fileName()));
+        std::string header;
+        std::getline(in, header);
+        EXPECT_EQ(nlohmann::json::parse(header)["model"], std::filesystem::absolute(model).lexically_normal().string());
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json parsed = nlohmann::json::parse(line);
+            (parsed.contains("event") ? events : samples).push_back(parsed);
+        }
+    }
+    std::vector<std::string> texts;
+    for (const nlohmann::json& event : events)
+        texts.push_back(event["text"]);
+    EXPECT_EQ(texts, logged);
+    std::vector<std::string> kinds;
+    for (const nlohmann::json& event : events)
+        if (kinds.empty() || kinds.back() != event["event"])
+            kinds.push_back(event["event"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"file", "key", "object", "toolbar"}));
+    // The frames run faster than the clock here: at least the first pose and the resting one.
+    ASSERT_GE(samples.size(), 2u);
+    const Vector3 eye = engine->space().camera().position;
+    EXPECT_NEAR(samples.back()["cam"][0].get<float>(), eye.x, 1e-3f);
+    EXPECT_NEAR(samples.back()["cam"][2].get<float>(), eye.z, 1e-3f);
+
+    // The object event names the appearance: counted through --dump's objects in order.
+    const nlohmann::json* zoom = nullptr;
+    for (const nlohmann::json& event : events)
+        if (event["event"] == "object")
+            zoom = &event;
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ((*zoom)["object"], "Book");
+    EXPECT_EQ((*zoom)["type"], ObjectType::Class);
+    EXPECT_EQ((*zoom)["action"], Action::ZoomIn);
+    EXPECT_EQ((*zoom)["source"], CommandSource::ContextMenu);
+    const nlohmann::json dump = nlohmann::json::parse(dumpReport(model, engine->space(), result));
+    long index = (*zoom)["instance"];
+    const nlohmann::json* owner = nullptr;
+    for (const nlohmann::json& object : dump["objects"]) {
+        if (index < static_cast<long>(object["instances"].size())) {
+            owner = &object;
+            break;
+        }
+        index -= static_cast<long>(object["instances"].size());
+    }
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ((*owner)["name"], "Book");
+    EXPECT_EQ((*owner)["instances"][index]["position"][0].get<float>(), shown->position.x);
 }
 
 } // namespace

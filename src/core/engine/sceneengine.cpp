@@ -4,26 +4,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "graphics/scenegl.h"
+#include "platform/logdirectory.h"
 #include "uml/iuobject.h"
 
 namespace talmo {
 
-SceneEngine::SceneEngine(HoverTip::Window* tipWindow, bool keepsLog) : m_tip(tipWindow)
+SceneEngine::SceneEngine(HoverTip::Window* tipWindow, bool keepsLog) : m_keepsLog(keepsLog), m_tip(tipWindow)
 {
     if (!keepsLog)
         return;
     // One log per day in the log directory; a second run on the same day appends to it.
     m_log.open("");
     m_space.log = &m_log;
+    m_space.record = &m_record;
+}
+
+void SceneEngine::startSession(const std::string& model, int viewWidth, int viewHeight)
+{
+    if (!m_keepsLog)
+        return;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(model, error);
+    SessionRecord::Header header;
+    header.model = error ? model : absolute.lexically_normal().string();
+    header.modelSha256 = SessionRecord::fileSha256(model);
+    header.viewWidth = viewWidth;
+    header.viewHeight = viewHeight;
+    header.version = TALMO_VERSION;
+    m_record.start(platform::logDirectory(), header);
+}
+
+void SceneEngine::logLine(SessionRecord::Kind kind, const std::string& text)
+{
+    m_log.write(text);
+    m_record.event(kind, text);
 }
 
 SceneEngine::~SceneEngine()
 {
     m_space.log = nullptr;
+    m_space.record = nullptr;
 }
 
 void SceneEngine::InitScene(FcConfig* fontConfig)
@@ -139,6 +164,7 @@ void SceneEngine::frame(float elapsedSeconds, bool draw)
     else
         m_sinceBoxClick += elapsedSeconds;
     m_space.update(m_frameTime);
+    m_record.camera(camera.position, camera.direction);
     if (draw)
         m_space.drawScene();
     else
@@ -161,6 +187,7 @@ void SceneEngine::ReleaseScene()
     m_tip.Hide();
     m_hover = nullptr;
     m_log.close();
+    m_record.stop();
     m_space.shutdown();
     m_strings.clear();
     m_sceneReady = false;
@@ -230,8 +257,8 @@ ObjectInstance* SceneEngine::OnShowInTree()
 void SceneEngine::OnFatherChildLines()
 {
     m_space.showParentLinks = !m_space.showParentLinks;
-    m_log.write(m_space.showParentLinks ? "Näytä viivat lapsi-isä objektien välille"
-                                        : "Piilota viivat lapsi-isä objektien välille");
+    logLine(SessionRecord::Kind::Toolbar, m_space.showParentLinks ? "Näytä viivat lapsi-isä objektien välille"
+                                                                   : "Piilota viivat lapsi-isä objektien välille");
 }
 
 void SceneEngine::OnDrawAllLines()
@@ -247,7 +274,7 @@ void SceneEngine::OnDrawAllLines()
         for (ObjectInstance* instance : object->instances())
             object->addLines(instance);
     }
-    m_log.write("Työkalupalkki komento - piirrä kaikki viivat");
+    logLine(SessionRecord::Kind::Toolbar, "Työkalupalkki komento - piirrä kaikki viivat");
 }
 
 void SceneEngine::OnHideAllLines()
@@ -255,7 +282,7 @@ void SceneEngine::OnHideAllLines()
     for (const SpaceEntry& entry : m_space.entries())
         if (IUObject* object = entry.object->asObject())
             object->clearLines();
-    m_log.write("Työkalupalkki komento - piilota kaikki viivat");
+    logLine(SessionRecord::Kind::Toolbar, "Työkalupalkki komento - piilota kaikki viivat");
 }
 
 void SceneEngine::HandleKey(int key)
@@ -285,7 +312,7 @@ void SceneEngine::HandleKey(int key)
         break;
     default: return;
     }
-    m_log.write(text);
+    logLine(SessionRecord::Kind::Key, text);
 }
 
 void SceneEngine::flyToOverview()
@@ -303,7 +330,7 @@ void SceneEngine::flyToOverview()
 void SceneEngine::OnOverview()
 {
     flyToOverview();
-    m_log.write("Työkalupalkki komento - yleiskuva");
+    logLine(SessionRecord::Kind::Toolbar, "Työkalupalkki komento - yleiskuva");
 }
 
 void SceneEngine::mouseMove(int x, int y, const MouseState& state)

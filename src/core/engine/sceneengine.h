@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actionlog/actionlog.h"
+#include "actionlog/sessionrecord.h"
 #include "engine/hovertip.h"
 #include "graphics/scenegl.h"
 #include "reader/stringlist.h"
@@ -136,6 +137,14 @@ public:
 
     Space& space() { return m_space; }
     ActionLog& actionLog() { return m_log; }
+    SessionRecord& sessionRecord() { return m_record; }
+    // Starts the session record of a model the window shows (a scene without a log keeps none):
+    // the model's absolute path and hash, the view's size in window pixels.
+    void startSession(const std::string& model, int viewWidth, int viewHeight);
+    // A line of the action log and its event in the record, the same text.
+    void logLine(SessionRecord::Kind kind, const std::string& text);
+    // What the window did (resized, focus gained or lost): the record's alone.
+    void recordWindow(const std::string& text) { m_record.event(SessionRecord::Kind::Window, text); }
     StringList& strings() { return m_strings; }
     HoverTip& hoverTip() { return m_tip; }
     float frameTime() const { return m_frameTime; }
@@ -150,6 +159,8 @@ public:
 private:
     void frame(float elapsedSeconds, bool draw);
     ActionLog m_log;
+    SessionRecord m_record;
+    bool m_keepsLog = true;
     Space m_space;
     StringList m_strings;
     HoverTip m_tip;

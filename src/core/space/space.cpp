@@ -145,6 +145,27 @@ bool Space::isPlaced(const IUML* object) const
     return entry != m_entryOf.end() && entry->second->placed;
 }
 
+long Space::dumpIndex(const ObjectInstance* instance) const
+{
+    long index = 0;
+    for (const SpaceEntry& entry : m_entries) {
+        const IUObject* object = entry.object->asObject();
+        if (!object)
+            continue;
+        if (object != instance->owner) {
+            index += static_cast<long>(object->instanceCount());
+            continue;
+        }
+        for (const ObjectInstance* own : object->instances()) {
+            if (own == instance)
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+    return -1;
+}
+
 void Space::arrangeDiagrams()
 {
     std::size_t classPlace = 0, useCasePlace = 0;

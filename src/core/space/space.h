@@ -69,6 +69,7 @@ public:
     void attachByName(const char* childName, IUObject* parent, Vector3 offset, Vector3 rotation);
     // Creates the object's top-level instance with its whole subtree.
     void placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation);
+    long dumpIndex(const ObjectInstance* instance) const override;
     bool isPlaced(const IUML* object) const;
     // Lays the placed diagrams out in two rows (XMI models): use case, state and activity
     // diagrams above, class, component and deployment diagrams below.

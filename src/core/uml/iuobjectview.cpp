@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actionlog/actionlog.h"
+#include "actionlog/sessionrecord.h"
 #include "graphics/camera.h"
 #include "graphics/frustum.h"
 #include "graphics/graphics.h"
@@ -267,8 +268,16 @@ void IUObject::logAction(const ObjectInstance* instance, int action, Scene* targ
         objectText = instance->label;
     else if (owner && owner->name())
         objectText = owner->shownName();
-    target->log->write(objectText, std::string(objectTypeText(owner ? owner->type() : -1)) + " - ",
-                       std::string(actionText(action)) + " - ", commandSourceText(source), "");
+    const int type = owner ? owner->type() : -1;
+    const std::string line = std::string(objectText) + objectTypeText(type) + " - " + actionText(action) + " - " +
+                             commandSourceText(source);
+    target->log->write(line);
+    if (target->record) {
+        const long index = instance ? target->dumpIndex(instance) : -1;
+        const SessionRecord::ObjectParts parts{objectText, type, action, source,
+                                               index >= 0 ? std::optional<long>(index) : std::nullopt};
+        target->record->event(SessionRecord::Kind::Object, line, &parts);
+    }
 }
 
 } // namespace talmo

@@ -13,6 +13,7 @@ namespace talmo {
 
 class ActionLog;
 class IUML;
+class SessionRecord;
 class IUObject;
 struct ObjectInstance;
 
@@ -27,7 +28,12 @@ public:
     // The most recently added object with this name and type (ObjectType::Any: any type).
     virtual IUObject* findObject(const char* name, int type) const = 0;
 
+    // The index of an appearance when the appearances of --dump's objects are counted in its
+    // order (each object's newest first); -1 when the scene does not know it.
+    virtual long dumpIndex(const ObjectInstance*) const { return -1; }
+
     ActionLog* log = nullptr; // the view's action log; the objects write through it
+    SessionRecord* record = nullptr; // the session's record beside the log; null for none
 
 protected:
     ~Scene() = default;
