@@ -9,11 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/modelloader.h"
+#include "actionlog/sessionfile.h"
 #include "engine/modelreport.h"
+#include "engine/sessionstats.h"
 #include "iteapp/commandline.h"
 #include "mainframe.h"
 #include "openglengine.h"
@@ -69,6 +74,42 @@ int report(const talmo::CommandLine& commandLine)
     return written ? 0 : 1;
 }
 
+// --session-stats: the statistics of session records as CSV. Each record's model is loaded
+// (without a log, once for records of the same model) to know where its diagrams stand.
+int sessionStats(const talmo::CommandLine& commandLine)
+{
+    std::vector<talmo::SessionData> sessions;
+    std::vector<talmo::SessionStats> stats;
+    std::map<std::string, std::vector<talmo::DiagramPlace>> placesOf;
+    for (const std::string& file : commandLine.sessions) {
+        std::string error;
+        std::optional<talmo::SessionData> session = talmo::readSession(file, error);
+        if (!session) {
+            std::fprintf(stderr, "talmo: %s: %s\n", file.c_str(), error.c_str());
+            return 1;
+        }
+        auto places = placesOf.find(session->model);
+        if (places == placesOf.end()) {
+            talmo::Space space;
+            talmo::StringList strings;
+            const talmo::LoadResult result = talmo::loadModel(session->model, space, strings,
+                                                              &talmo::HeadlessProgressView::withoutLog);
+            if (result.failed())
+                std::fprintf(stderr, "talmo: %s: its model %s cannot be loaded: no diagrams are counted\n", file.c_str(),
+                             session->model.c_str());
+            places = placesOf.emplace(session->model, result.failed() ? std::vector<talmo::DiagramPlace>{}
+                                                                      : talmo::diagramPlaces(space))
+                         .first;
+        }
+        stats.push_back(talmo::SessionStats::of(*session, places->second));
+        sessions.push_back(std::move(*session));
+    }
+    const std::string csv = commandLine.perDiagram ? talmo::perDiagramCsv(sessions, stats)
+                                                   : talmo::sessionStatsCsv(sessions, stats);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 // --snapshot and --export-diagrams: runs talmo-snapshot, which sits beside this program, with the same arguments.
 int snapshot(char* argv[])
 {
@@ -109,6 +150,8 @@ int main(int argc, char* argv[])
     case CommandLine::Mode::Snapshot:
     case CommandLine::Mode::ExportDiagrams:
         return snapshot(argv);
+    case CommandLine::Mode::SessionStats:
+        return sessionStats(commandLine);
     case CommandLine::Mode::View:
         break;
     }

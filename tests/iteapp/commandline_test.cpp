@@ -32,6 +32,7 @@ TEST(CommandLine, Accepted)
         {{"--version"}, CommandLine::Mode::Version, "", ""},
         {{"--info", "m.mdl"}, CommandLine::Mode::Info, "m.mdl", ""},
         {{"a.xmi", "--dump"}, CommandLine::Mode::Dump, "a.xmi", ""},
+        {{"--session-stats", "s.jsonl"}, CommandLine::Mode::SessionStats, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments[0]);
@@ -73,6 +74,8 @@ TEST(CommandLine, Rejected)
         {{"m.mdl", "--show", "Main"}, "talmo: --show goes with --snapshot (talmo --snapshot OUT.png FILE --show NAME)"},
         {{"--export-diagrams", "d", "m.mdl", "--show", "Main"},
          "talmo: --show goes with --snapshot (talmo --snapshot OUT.png FILE --show NAME)"},
+        {{"--session-stats"}, "talmo: --session-stats needs one or more session records (talmo --session-stats SESSION.jsonl...)"},
+        {{"m.mdl", "--per-diagram"}, "talmo: --per-diagram goes with --session-stats"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -86,6 +89,17 @@ TEST(CommandLine, HelpNamesTheLogPlace)
     const std::string help = CommandLine::helpText();
     EXPECT_NE(help.find("$XDG_STATE_HOME/talmo, ~/.local/state/talmo"), std::string::npos);
     EXPECT_EQ(help.find("/tmp"), std::string::npos);
+}
+
+// Session statistics read any number of records.
+TEST(CommandLine, SessionStatsOptions)
+{
+    const CommandLine line = parse({"--session-stats", "a.jsonl", "b.jsonl", "--per-diagram", "c.jsonl"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, CommandLine::Mode::SessionStats);
+    EXPECT_EQ(line.sessions, (std::vector<std::string>{"a.jsonl", "b.jsonl", "c.jsonl"}));
+    EXPECT_TRUE(line.perDiagram);
+    EXPECT_EQ(line.file, "");
 }
 
 TEST(CommandLine, SnapshotOptions)

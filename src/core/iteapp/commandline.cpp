@@ -33,12 +33,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
     CommandLine result;
     bool optionsEnded = false;
     std::string_view plainOption; // --plain or --window, the last given
+    std::vector<std::string> positionals; // the files named, in order
     for (int i = 1; i < argc && result.error.empty(); ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            if (!result.file.empty())
-                result.error = "talmo: give at most one model file";
-            result.file = argument;
+            positionals.emplace_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -64,6 +63,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
                 result.error = "talmo: --show needs the name of a diagram or element";
             else
                 result.showName = argv[++i];
+        } else if (argument == "--session-stats") {
+            result.mode = Mode::SessionStats;
+        } else if (argument == "--per-diagram") {
+            result.perDiagram = true;
         } else if (argument == "--overview") {
             result.overview = true;
         } else if (argument == "--plain" || argument == "--window") {
@@ -90,6 +93,18 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
             result.error = "talmo: unknown option '" + std::string(argument) + "' (see talmo --help)";
         }
     }
+    // Session statistics read any number of records; everything else opens one model.
+    if (result.error.empty() && result.mode == Mode::SessionStats) {
+        result.sessions = positionals;
+        if (result.sessions.empty())
+            result.error = "talmo: --session-stats needs one or more session records (talmo --session-stats SESSION.jsonl...)";
+    } else if (result.error.empty() && positionals.size() > 1) {
+        result.error = "talmo: give at most one model file";
+    } else if (!positionals.empty()) {
+        result.file = positionals.front();
+    }
+    if (result.error.empty() && result.perDiagram && result.mode != Mode::SessionStats)
+        result.error = "talmo: --per-diagram goes with --session-stats";
     if (result.error.empty() && (result.mode == Mode::Info || result.mode == Mode::Dump) && result.file.empty())
         result.error = "talmo: --info and --dump need a model file";
     if (result.error.empty() && result.mode == Mode::Snapshot && result.file.empty())
@@ -121,6 +136,7 @@ std::string CommandLine::helpText()
            "       talmo --info FILE | --dump FILE\n"
            "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME | --overview]\n"
            "       talmo --export-diagrams DIR FILE [--size WxH] [--window]\n"
+           "       talmo --session-stats SESSION.jsonl... [--per-diagram]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
            "  FILE               the model to open at start\n"
@@ -147,6 +163,9 @@ std::string CommandLine::helpText()
            "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else\n"
            "                     $XDG_STATE_HOME/talmo, ~/.local/state/talmo when it is unset)\n"
            "  -h, --help         show this text and exit\n"
+           "  --session-stats SESSION.jsonl...\n"
+           "                     print CSV statistics of session records, one row each\n"
+           "  --per-diagram      with --session-stats: a row per session and diagram visited\n"
            "  -v, --version      show the version and exit\n";
 }
 

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace talmo {
 
 struct CommandLine {
-    enum class Mode { View, Help, Version, Info, Dump, Snapshot, ExportDiagrams };
+    enum class Mode { View, Help, Version, Info, Dump, Snapshot, ExportDiagrams, SessionStats };
 
     Mode mode = Mode::View;
     std::string file;   // the model to open; empty for none
@@ -25,6 +26,9 @@ struct CommandLine {
     int width = 1024;
     int height = 768;
     int frames = 80; // 25 ms frames: the warm-up and the opening animations have ended
+    // --session-stats SESSION.jsonl...: the records, and --per-diagram for the second table.
+    std::vector<std::string> sessions;
+    bool perDiagram = false;
 
     static CommandLine parse(int argc, const char* const* argv);
     static std::string helpText();
