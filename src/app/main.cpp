@@ -149,6 +149,7 @@ int main(int argc, char* argv[])
         return report(commandLine);
     case CommandLine::Mode::Snapshot:
     case CommandLine::Mode::ExportDiagrams:
+    case CommandLine::Mode::Trail:
         return snapshot(argv);
     case CommandLine::Mode::SessionStats:
         return sessionStats(commandLine);

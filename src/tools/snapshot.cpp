@@ -9,13 +9,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "actionlog/sessionfile.h"
 #include "engine/diagramexport.h"
 #include "engine/modelloader.h"
 #include "engine/scenedirector.h"
 #include "engine/sceneengine.h"
+#include "engine/sessiontrail.h"
+#include "graphics/graphics.h"
 #include "iteapp/commandline.h"
 #include "platform/logdirectory.h"
 #include "pngfile.h"
@@ -81,6 +85,26 @@ int snapshot(const CommandLine& commandLine, talmo::SceneEngine& scene, const st
     const std::string error = talmo::tools::writePng(commandLine.snapshotFile, rendered);
     if (!error.empty())
         return fail(commandLine.snapshotFile + ": cannot write the picture (" + error + ")");
+    return 0;
+}
+
+// The trail: the model from the overview, the sessions' paths and marks over it.
+int trail(const CommandLine& commandLine, talmo::SceneEngine& scene, const std::vector<unsigned char>& buffer,
+          const std::vector<talmo::SessionData>& sessions)
+{
+    movePointerAway(scene);
+    talmo::SceneDirector director(scene);
+    director.settle();
+    scene.flyToOverview();
+    director.settle();
+    const float interval = static_cast<float>(talmo::SceneEngine::frameIntervalMs) / 1000.0f;
+    scene.RenderScene(interval);
+    if (talmo::Graphics* graphics = scene.space().graphics())
+        talmo::SessionTrail::draw(*graphics, scene.space().camera(), sessions, commandLine.width, commandLine.height);
+    const std::string error =
+        talmo::tools::writePng(commandLine.trailFile, renderedPicture(buffer, commandLine.width, commandLine.height));
+    if (!error.empty())
+        return fail(commandLine.trailFile + ": cannot write the picture (" + error + ")");
     return 0;
 }
 
@@ -190,7 +214,20 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
         return 2;
     }
-    if (commandLine.mode != CommandLine::Mode::Snapshot && commandLine.mode != CommandLine::Mode::ExportDiagrams)
+    // The trail's sessions, read first: the model may be the first one's.
+    std::vector<talmo::SessionData> sessions;
+    std::string model = commandLine.file;
+    for (const std::string& file : commandLine.sessions) {
+        std::string error;
+        std::optional<talmo::SessionData> session = talmo::readSession(file, error);
+        if (!session)
+            return fail(file + ": " + error);
+        sessions.push_back(std::move(*session));
+    }
+    if (commandLine.mode == CommandLine::Mode::Trail && model.empty())
+        model = sessions.front().model;
+    if (commandLine.mode != CommandLine::Mode::Snapshot && commandLine.mode != CommandLine::Mode::ExportDiagrams &&
+        commandLine.mode != CommandLine::Mode::Trail)
         return fail("talmo-snapshot is run as: talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME | --overview]\n"
                     "       or: talmo --export-diagrams DIR FILE [--size WxH]");
     if (!commandLine.logDir.empty())
@@ -213,9 +250,9 @@ int main(int argc, char* argv[])
         scene.ResizeGL(width, height);
         if (commandLine.plain && scene.space().graphics())
             scene.space().graphics()->plain = true;
-        const talmo::LoadResult result = talmo::loadModel(commandLine.file, scene.space(), scene.strings(),
-                                                          &talmo::HeadlessProgressView::withoutLog);
-        if (const std::string failure = talmo::loadFailureText(commandLine.file, result); !failure.empty()) {
+        const talmo::LoadResult result =
+            talmo::loadModel(model, scene.space(), scene.strings(), &talmo::HeadlessProgressView::withoutLog);
+        if (const std::string failure = talmo::loadFailureText(model, result); !failure.empty()) {
             std::fprintf(stderr, "%s\n", failure.c_str());
             status = 1;
         } else {
@@ -226,7 +263,8 @@ int main(int argc, char* argv[])
             for (int frame = 1; frame < commandLine.frames; ++frame)
                 scene.PassScene(interval);
             status = commandLine.mode == CommandLine::Mode::ExportDiagrams ? exportDiagrams(commandLine, scene, buffer, context)
-                                                                           : snapshot(commandLine, scene, buffer);
+                     : commandLine.mode == CommandLine::Mode::Trail       ? trail(commandLine, scene, buffer, sessions)
+                                                                          : snapshot(commandLine, scene, buffer);
         }
         scene.ReleaseScene();
     }

@@ -63,6 +63,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
                 result.error = "talmo: --show needs the name of a diagram or element";
             else
                 result.showName = argv[++i];
+        } else if (argument == "--trail") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                result.error = "talmo: --trail needs an output file (talmo --trail OUT.png SESSION.jsonl... [MODEL])";
+            else
+                result.trailFile = argv[++i];
+            result.mode = Mode::Trail;
         } else if (argument == "--session-stats") {
             result.mode = Mode::SessionStats;
         } else if (argument == "--per-diagram") {
@@ -93,11 +99,23 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
             result.error = "talmo: unknown option '" + std::string(argument) + "' (see talmo --help)";
         }
     }
-    // Session statistics read any number of records; everything else opens one model.
+    // Session statistics read any number of records; the trail too, and at most one model
+    // (the file that is no .jsonl); everything else opens one model.
     if (result.error.empty() && result.mode == Mode::SessionStats) {
         result.sessions = positionals;
         if (result.sessions.empty())
             result.error = "talmo: --session-stats needs one or more session records (talmo --session-stats SESSION.jsonl...)";
+    } else if (result.error.empty() && result.mode == Mode::Trail) {
+        for (const std::string& named : positionals) {
+            if (named.ends_with(".jsonl"))
+                result.sessions.push_back(named);
+            else if (result.file.empty())
+                result.file = named;
+            else
+                result.error = "talmo: give at most one model file";
+        }
+        if (result.error.empty() && result.sessions.empty())
+            result.error = "talmo: --trail needs one or more session records (talmo --trail OUT.png SESSION.jsonl... [MODEL])";
     } else if (result.error.empty() && positionals.size() > 1) {
         result.error = "talmo: give at most one model file";
     } else if (!positionals.empty()) {
@@ -137,6 +155,7 @@ std::string CommandLine::helpText()
            "       talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME | --overview]\n"
            "       talmo --export-diagrams DIR FILE [--size WxH] [--window]\n"
            "       talmo --session-stats SESSION.jsonl... [--per-diagram]\n"
+           "       talmo --trail OUT.png SESSION.jsonl... [MODEL] [--size WxH]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
            "  FILE               the model to open at start\n"
@@ -163,6 +182,10 @@ std::string CommandLine::helpText()
            "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else\n"
            "                     $XDG_STATE_HOME/talmo, ~/.local/state/talmo when it is unset)\n"
            "  -h, --help         show this text and exit\n"
+           "  --trail OUT.png SESSION.jsonl... [MODEL]\n"
+           "                     draw the model from the overview with each session's camera\n"
+           "                     path and numbered marks at its object commands (MODEL: the\n"
+           "                     first record's model when not given)\n"
            "  --session-stats SESSION.jsonl...\n"
            "                     print CSV statistics of session records, one row each\n"
            "  --per-diagram      with --session-stats: a row per session and diagram visited\n"
