@@ -150,6 +150,7 @@ int main(int argc, char* argv[])
     case CommandLine::Mode::Snapshot:
     case CommandLine::Mode::ExportDiagrams:
     case CommandLine::Mode::Trail:
+    case CommandLine::Mode::Replay:
         return snapshot(argv);
     case CommandLine::Mode::SessionStats:
         return sessionStats(commandLine);

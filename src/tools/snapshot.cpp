@@ -18,6 +18,8 @@
 #include "engine/modelloader.h"
 #include "engine/scenedirector.h"
 #include "engine/sceneengine.h"
+#include "engine/sessionreplay.h"
+#include "actionlog/sessionrecord.h"
 #include "engine/sessiontrail.h"
 #include "graphics/graphics.h"
 #include "iteapp/commandline.h"
@@ -105,6 +107,34 @@ int trail(const CommandLine& commandLine, talmo::SceneEngine& scene, const std::
         talmo::tools::writePng(commandLine.trailFile, renderedPicture(buffer, commandLine.width, commandLine.height));
     if (!error.empty())
         return fail(commandLine.trailFile + ": cannot write the picture (" + error + ")");
+    return 0;
+}
+
+// The replay's frames: the session played at --fps frames a second of its time, each frame
+// written as frame_00001.png, ... in the folder.
+int replay(const CommandLine& commandLine, talmo::SceneEngine& scene, const std::vector<unsigned char>& buffer,
+           const talmo::SessionData& session)
+{
+    std::error_code error;
+    std::filesystem::create_directories(commandLine.framesDir, error);
+    if (error)
+        return fail(commandLine.framesDir + ": cannot make the folder (" + error.message() + ")");
+    movePointerAway(scene);
+    talmo::SessionReplay player(scene, session);
+    const double step = 1.0 / commandLine.fps;
+    const auto frames = static_cast<long>(session.duration() / step) + 1;
+    for (long frame = 0; frame < frames; ++frame) {
+        player.advanceTo(static_cast<double>(frame) * step);
+        scene.RenderScene(static_cast<float>(step));
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05ld.png", frame + 1);
+        const std::string file = (std::filesystem::path(commandLine.framesDir) / name).string();
+        const std::string written =
+            talmo::tools::writePng(file, renderedPicture(buffer, commandLine.width, commandLine.height));
+        if (!written.empty())
+            return fail(file + ": cannot write the picture (" + written + ")");
+    }
+    std::printf("%ld frames in %s\n", frames, commandLine.framesDir.c_str());
     return 0;
 }
 
@@ -224,10 +254,13 @@ int main(int argc, char* argv[])
             return fail(file + ": " + error);
         sessions.push_back(std::move(*session));
     }
-    if (commandLine.mode == CommandLine::Mode::Trail && model.empty())
+    if ((commandLine.mode == CommandLine::Mode::Trail || commandLine.mode == CommandLine::Mode::Replay) && model.empty())
         model = sessions.front().model;
+    if (commandLine.mode == CommandLine::Mode::Replay && !commandLine.file.empty() && !sessions.front().modelSha256.empty() &&
+        talmo::SessionRecord::fileSha256(model) != sessions.front().modelSha256)
+        std::fprintf(stderr, "talmo: %s is not the file the session was recorded on (its SHA-256 differs)\n", model.c_str());
     if (commandLine.mode != CommandLine::Mode::Snapshot && commandLine.mode != CommandLine::Mode::ExportDiagrams &&
-        commandLine.mode != CommandLine::Mode::Trail)
+        commandLine.mode != CommandLine::Mode::Trail && commandLine.mode != CommandLine::Mode::Replay)
         return fail("talmo-snapshot is run as: talmo --snapshot OUT.png FILE [--size WxH] [--frames N] [--show NAME | --overview]\n"
                     "       or: talmo --export-diagrams DIR FILE [--size WxH]");
     if (!commandLine.logDir.empty())
@@ -264,6 +297,7 @@ int main(int argc, char* argv[])
                 scene.PassScene(interval);
             status = commandLine.mode == CommandLine::Mode::ExportDiagrams ? exportDiagrams(commandLine, scene, buffer, context)
                      : commandLine.mode == CommandLine::Mode::Trail       ? trail(commandLine, scene, buffer, sessions)
+                     : commandLine.mode == CommandLine::Mode::Replay      ? replay(commandLine, scene, buffer, sessions.front())
                                                                           : snapshot(commandLine, scene, buffer);
         }
         scene.ReleaseScene();

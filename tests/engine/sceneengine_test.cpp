@@ -13,6 +13,7 @@
 
 #include "engine/modelloader.h"
 #include "engine/modelreport.h"
+#include "engine/sessionreplay.h"
 #include "platform/logdirectory.h"
 #include "platform/messagebox.h"
 #include "support/expectnear.h"
@@ -657,6 +658,66 @@ TEST_F(Scene, TheSessionRecordFollowsTheLog)
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ((*owner)["name"], "Book");
     EXPECT_EQ((*owner)["instances"][index]["position"][0].get<float>(), shown->position.x);
+}
+
+// A recorded session played on the scene: the camera at the record's poses (between samples
+// in between), the commands that changed the view done again at their times, logging nothing.
+TEST(SessionReplay, TheViewFollowsTheRecord)
+{
+    test::TempDir logDir;
+    platform::setLogDirectory(logDir.path().string());
+    test::OsMesaContext gl{200, 100};
+    ASSERT_TRUE(gl.valid());
+    SceneEngine scene(nullptr, false);
+    scene.InitScene();
+    scene.ResizeGL(200, 100);
+    loadModel(TALMO_EXAMPLES "/library.mdl", scene.space(), scene.strings());
+    for (int i = 0; i < 40; ++i)
+        scene.PassScene(0.025f);
+    IUObject* borrow = scene.space().findObject("Borrow Item", ObjectType::UseCase);
+    IUObject* flow = scene.space().findObject("Borrow Item - Basic Flow", ObjectType::SequenceDiagram);
+    ASSERT_NE(borrow, nullptr);
+    ASSERT_NE(flow, nullptr);
+    ObjectInstance* useCase = borrow->instanceAt(0);
+    ObjectInstance* subDiagram = flow->findInstance(useCase);
+    ASSERT_NE(subDiagram, nullptr);
+    EXPECT_FALSE(subDiagram->visible);
+
+    SessionData session;
+    session.samples = {{0.0, {0, 0, 200}, {0, 0, 0}}, {1.0, {0, 20, 100}, {0, 90, 0}}, {2.0, {0, 20, 100}, {0, 90, 0}}};
+    SessionData::Event open;
+    open.t = 1.5;
+    open.kind = "object";
+    open.object = "Borrow Item";
+    open.type = ObjectType::UseCase;
+    open.action = Action::OpenSubDiagrams;
+    open.source = CommandSource::Mouse;
+    open.instance = scene.space().dumpIndex(useCase);
+    session.events = {open};
+
+    SessionReplay player(scene, session);
+    Vector3 position, direction;
+    ASSERT_TRUE(player.poseAt(0.5, position, direction));
+    expectNear(position, {0, 10, 150});
+    direction.normalize();
+    expectNear(direction, Vector3(std::sqrt(0.5f), 0, -std::sqrt(0.5f)));
+    player.advanceTo(1.0);
+    EXPECT_EQ(player.lastEvent(), nullptr);
+    expectNear(scene.space().camera().position, {0, 20, 100});
+    expectNear(scene.space().camera().direction, {1, 0, 0});
+    scene.RenderScene(0.025f);
+    player.advanceTo(1.6);
+    ASSERT_EQ(player.lastEvent(), &session.events[0]);
+    for (int i = 0; i < 80; ++i) {
+        player.advanceTo(1.6 + i * 0.025);
+        scene.RenderScene(0.025f);
+    }
+    EXPECT_TRUE(subDiagram->visible);
+    // The command's own flight gave way to the record's camera.
+    expectNear(scene.space().camera().position, {0, 20, 100});
+    EXPECT_EQ(scene.actionLog().fileName(), "");
+    scene.ReleaseScene();
+    platform::setLogDirectory("");
 }
 
 } // namespace

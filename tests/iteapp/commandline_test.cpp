@@ -102,6 +102,31 @@ TEST(CommandLine, SessionStatsOptions)
     EXPECT_EQ(line.file, "");
 }
 
+// A replay plays one record, on its own model or the one given, into a folder of frames.
+TEST(CommandLine, ReplayOptions)
+{
+    const CommandLine line = parse({"--replay", "s.jsonl", "m.mdl", "--frames", "out", "--fps", "25"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, CommandLine::Mode::Replay);
+    EXPECT_EQ(line.sessions, (std::vector<std::string>{"s.jsonl"}));
+    EXPECT_EQ(line.file, "m.mdl");
+    EXPECT_EQ(line.framesDir, "out");
+    EXPECT_EQ(line.fps, 25);
+    // A snapshot's --frames is still a number.
+    EXPECT_EQ(parse({"--snapshot", "o.png", "m.mdl", "--frames", "3"}).frames, 3);
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;
+    } rejected[] = {
+        {{"--replay", "--frames", "out"}, "talmo: --replay needs a session record (talmo --replay SESSION.jsonl [MODEL] --frames DIR)"},
+        {{"--replay", "a.jsonl", "b.jsonl", "--frames", "out"}, "talmo: --replay plays one session record, on at most one model"},
+        {{"--replay", "a.jsonl", "--fps", "0", "--frames", "out"}, "talmo: --fps needs a number from 1 to 100"},
+    };
+    for (const auto& r : rejected)
+        EXPECT_EQ(parse(r.arguments).error, r.error);
+    EXPECT_NE(parse({"--replay", "a.jsonl"}).error.find("give --frames DIR"), std::string::npos);
+}
+
 TEST(CommandLine, SnapshotOptions)
 {
     const CommandLine plain = parse({"--snapshot", "out.png", "m.mdl"});

@@ -203,6 +203,32 @@ TEST(ExportDiagrams, EveryDiagramKindShowsItsFigures)
     }
 }
 
+// A replay writes a numbered frame for each step of the session's time, the camera where the
+// record had it: the last frame differs from the first, where the camera stood at home.
+TEST(Replay, FramesOfARecordedSession)
+{
+    test::TempDir dir;
+    const std::string record = dir.file("session_20261216_080000.jsonl");
+    {
+        std::ofstream out(record, std::ios::binary);
+        out << R"({"format":"talmo-session/1","model":")" TALMO_EXAMPLES R"(/library.mdl","model_sha256":"","started":"2026-12-16T08:00:00Z","view":[160,120],"version":"0.1.0"})" "\n"
+            << R"({"t":0.0,"cam":[0,0,200],"rot":[0,0,0]})" "\n"
+            << R"({"t":1.0,"cam":[0,-35,60],"rot":[-10,0,0]})" "\n";
+    }
+    const std::string folder = dir.file("frames");
+    const ProgramRun run = snapshot(dir, {"--replay", record, "--frames", folder, "--fps", "4", "--size", "160x120"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "5 frames in " + folder + "\n");
+    std::vector<Picture> frames;
+    for (int i = 1; i <= 5; ++i)
+        frames.push_back(decode(folder + "/frame_0000" + std::to_string(i) + ".png"));
+    for (const Picture& frame : frames) {
+        EXPECT_EQ(frame.width, 160);
+        EXPECT_EQ(frame.height, 120);
+    }
+    EXPECT_NE(frames.front().rgb, frames.back().rgb);
+}
+
 TEST(SnapshotLogs, PicturesLeaveTheLogsAlone)
 {
     test::TempDir dir;

@@ -83,9 +83,20 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
             result.sizeGiven = true;
             ++i;
         } else if (argument == "--frames") {
-            if (i + 1 >= argc || !readNumber(argv[i + 1], 1, 100000, result.frames))
+            // A number of frames for a snapshot; a replay's folder of frames.
+            const std::string_view next = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+            if (!next.empty() && !readNumber(next, 1, 100000, result.frames) &&
+                next.find_first_not_of("0123456789-+") != std::string_view::npos)
+                result.framesDir = next;
+            else if (next.empty() || !readNumber(next, 1, 100000, result.frames))
                 result.error = "talmo: --frames needs a number from 1 to 100000";
             ++i;
+        } else if (argument == "--fps") {
+            if (i + 1 >= argc || !readNumber(argv[i + 1], 1, 100, result.fps))
+                result.error = "talmo: --fps needs a number from 1 to 100";
+            ++i;
+        } else if (argument == "--replay") {
+            result.mode = Mode::Replay;
         } else if (argument == "--log-dir") {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
                 result.error = "talmo: --log-dir needs a directory";
@@ -105,6 +116,20 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
         result.sessions = positionals;
         if (result.sessions.empty())
             result.error = "talmo: --session-stats needs one or more session records (talmo --session-stats SESSION.jsonl...)";
+    } else if (result.error.empty() && result.mode == Mode::Replay) {
+        for (const std::string& named : positionals) {
+            if (named.ends_with(".jsonl") && result.sessions.empty())
+                result.sessions.push_back(named);
+            else if (result.file.empty() && !named.ends_with(".jsonl"))
+                result.file = named;
+            else
+                result.error = "talmo: --replay plays one session record, on at most one model";
+        }
+        if (result.error.empty() && result.sessions.empty())
+            result.error = "talmo: --replay needs a session record (talmo --replay SESSION.jsonl [MODEL] --frames DIR)";
+        if (result.error.empty() && result.framesDir.empty())
+            result.error = "talmo: --replay writes frames for now: give --frames DIR (talmo --replay SESSION.jsonl "
+                           "[MODEL] --frames DIR)";
     } else if (result.error.empty() && result.mode == Mode::Trail) {
         for (const std::string& named : positionals) {
             if (named.ends_with(".jsonl"))
@@ -156,6 +181,7 @@ std::string CommandLine::helpText()
            "       talmo --export-diagrams DIR FILE [--size WxH] [--window]\n"
            "       talmo --session-stats SESSION.jsonl... [--per-diagram]\n"
            "       talmo --trail OUT.png SESSION.jsonl... [MODEL] [--size WxH]\n"
+           "       talmo --replay SESSION.jsonl [MODEL] --frames DIR [--fps N] [--size WxH]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
            "  FILE               the model to open at start\n"
@@ -182,6 +208,9 @@ std::string CommandLine::helpText()
            "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else\n"
            "                     $XDG_STATE_HOME/talmo, ~/.local/state/talmo when it is unset)\n"
            "  -h, --help         show this text and exit\n"
+           "  --replay SESSION.jsonl [MODEL] --frames DIR\n"
+           "                     play a recorded session and write its frames as numbered PNGs\n"
+           "                     into DIR, --fps N a second of the session (default 10)\n"
            "  --trail OUT.png SESSION.jsonl... [MODEL]\n"
            "                     draw the model from the overview with each session's camera\n"
            "                     path and numbered marks at its object commands (MODEL: the\n"

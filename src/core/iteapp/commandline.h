@@ -8,7 +8,7 @@
 namespace talmo {
 
 struct CommandLine {
-    enum class Mode { View, Help, Version, Info, Dump, Snapshot, ExportDiagrams, SessionStats, Trail };
+    enum class Mode { View, Help, Version, Info, Dump, Snapshot, ExportDiagrams, SessionStats, Trail, Replay };
 
     Mode mode = Mode::View;
     std::string file;   // the model to open; empty for none
@@ -26,6 +26,10 @@ struct CommandLine {
     int width = 1024;
     int height = 768;
     int frames = 80; // 25 ms frames: the warm-up and the opening animations have ended
+    // --replay SESSION.jsonl [MODEL] --frames DIR [--fps N]: the folder of the frames and how
+    // many a second of the session.
+    std::string framesDir;
+    int fps = 10;
     // --trail OUT.png SESSION.jsonl... [MODEL]: the picture to write.
     std::string trailFile;
     // --session-stats and --trail: the session records, and --per-diagram for the statistics'

@@ -166,6 +166,22 @@ long Space::dumpIndex(const ObjectInstance* instance) const
     return -1;
 }
 
+ObjectInstance* Space::instanceAtDumpIndex(long index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (const SpaceEntry& entry : m_entries) {
+        const IUObject* object = entry.object->asObject();
+        if (!object)
+            continue;
+        const long count = static_cast<long>(object->instanceCount());
+        if (index < count)
+            return object->instanceAt(static_cast<int>(index));
+        index -= count;
+    }
+    return nullptr;
+}
+
 void Space::arrangeDiagrams()
 {
     std::size_t classPlace = 0, useCasePlace = 0;

@@ -70,6 +70,8 @@ public:
     // Creates the object's top-level instance with its whole subtree.
     void placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation);
     long dumpIndex(const ObjectInstance* instance) const override;
+    // The appearance with that index (as dumpIndex counts); null past the end.
+    ObjectInstance* instanceAtDumpIndex(long index) const;
     bool isPlaced(const IUML* object) const;
     // Lays the placed diagrams out in two rows (XMI models): use case, state and activity
     // diagrams above, class, component and deployment diagrams below.
