@@ -17,6 +17,7 @@
 
 #include "engine/modelloader.h"
 #include "actionlog/sessionfile.h"
+#include "actionlog/sessionrecord.h"
 #include "engine/modelreport.h"
 #include "engine/sessionstats.h"
 #include "iteapp/commandline.h"
@@ -150,8 +151,11 @@ int main(int argc, char* argv[])
     case CommandLine::Mode::Snapshot:
     case CommandLine::Mode::ExportDiagrams:
     case CommandLine::Mode::Trail:
-    case CommandLine::Mode::Replay:
         return snapshot(argv);
+    case CommandLine::Mode::Replay:
+        if (!commandLine.framesDir.empty())
+            return snapshot(argv);
+        break;
     case CommandLine::Mode::SessionStats:
         return sessionStats(commandLine);
     case CommandLine::Mode::View:
@@ -172,10 +176,29 @@ int main(int argc, char* argv[])
     SignalQuit signalQuit;
     installQtMessageBoxHandler();
 
+    // A replay: the record first, then its model (or the one named), played in the window.
+    std::optional<talmo::SessionData> replayed;
+    std::string model = commandLine.file;
+    if (commandLine.mode == CommandLine::Mode::Replay) {
+        std::string error;
+        replayed = talmo::readSession(commandLine.sessions.front(), error);
+        if (!replayed) {
+            std::fprintf(stderr, "talmo: %s: %s\n", commandLine.sessions.front().c_str(), error.c_str());
+            return 1;
+        }
+        if (model.empty())
+            model = replayed->model;
+        else if (!replayed->modelSha256.empty() && talmo::SessionRecord::fileSha256(model) != replayed->modelSha256)
+            std::fprintf(stderr, "talmo: %s is not the file the session was recorded on (its SHA-256 differs)\n",
+                         model.c_str());
+    }
+
     CMainFrame mainFrame;
     mainFrame.show();
+    if (replayed)
+        mainFrame.view()->replay(std::move(*replayed));
     // A file named on the command line is loaded like one chosen with File Open.
-    if (!commandLine.file.empty())
-        mainFrame.view()->openWhenReady(QString::fromStdString(commandLine.file));
+    if (!model.empty())
+        mainFrame.view()->openWhenReady(QString::fromStdString(model));
     return application.exec();
 }

@@ -73,6 +73,7 @@ CMainFrame::CMainFrame(QWidget* parent)
         m_tree->SetRootFromPath(path);
         m_tree->FillFromSpace(m_view->scene().space().entries());
     });
+    connect(m_view, &COpenGLEngine::replayStatus, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(m_view, &COpenGLEngine::loadNoted, this, [this](const QString& note) {
         statusBar()->showMessage(note, loadNoteMilliseconds);
     });

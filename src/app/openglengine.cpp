@@ -9,11 +9,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "commands.h"
 #include "engine/modelloader.h"
+#include "engine/sessionreplay.h"
 #include "progressview.h"
 #include "platform/messagebox.h"
 
@@ -108,8 +110,27 @@ void COpenGLEngine::openWhenReady(const QString& path)
         m_pendingFile = path;
 }
 
+void COpenGLEngine::replay(talmo::SessionData session)
+{
+    m_scene->stopLogging();
+    m_replaySession = std::make_unique<talmo::SessionData>(std::move(session));
+}
+
 void COpenGLEngine::RenderScene(float elapsedSeconds)
 {
+    // The replay runs from the end of the warm-up, at its speed, until its last line.
+    if (m_replay && !m_scene->warmingUp()) {
+        if (!m_replayPaused)
+            m_replayTime = std::min(m_replayTime + elapsedSeconds * m_replaySpeed, m_replay->duration());
+        m_replay->advanceTo(m_replayTime);
+        const talmo::SessionData::Event* last = m_replay->lastEvent();
+        emit replayStatus(tr("Replay %1 / %2 s, speed %3%4%5")
+                              .arg(m_replayTime, 0, 'f', 1)
+                              .arg(m_replay->duration(), 0, 'f', 1)
+                              .arg(m_replaySpeed)
+                              .arg(m_replayPaused ? tr(" (paused)") : QString())
+                              .arg(last ? QStringLiteral(" - ") + QString::fromStdString(last->text) : QString()));
+    }
     m_scene->RenderScene(elapsedSeconds);
 }
 
@@ -159,6 +180,10 @@ void COpenGLEngine::LoadModel(const QString& path)
         return;
     }
     emit modelLoaded(path);
+    if (m_replaySession) {
+        m_replay = std::make_unique<talmo::SessionReplay>(*m_scene, *m_replaySession);
+        m_replayTime = 0.0;
+    }
     if (const std::string note = talmo::loadNote(result); !note.empty())
         emit loadNoted(QString::fromStdString(note));
 }
@@ -219,6 +244,17 @@ void COpenGLEngine::openKeyboardMenu()
 
 void COpenGLEngine::keyPressEvent(QKeyEvent* event)
 {
+    // A replay's keys; the camera is the record's.
+    if (m_replaySession) {
+        if (event->key() == Qt::Key_Space)
+            m_replayPaused = !m_replayPaused;
+        else if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)
+            m_replaySpeed = std::min(m_replaySpeed * 2.0, 16.0);
+        else if (event->key() == Qt::Key_Minus)
+            m_replaySpeed = std::max(m_replaySpeed / 2.0, 0.125);
+        COpenGLView::keyPressEvent(event);
+        return;
+    }
     // Shift+F10 does what the Menu key does.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         openKeyboardMenu();
@@ -254,6 +290,11 @@ void COpenGLEngine::leaveEvent(QEvent* event)
 
 void COpenGLEngine::mousePressEvent(QMouseEvent* event)
 {
+    // A replay shows someone's session: the mouse gives no commands.
+    if (m_replaySession) {
+        COpenGLView::mousePressEvent(event);
+        return;
+    }
     // A press after a popup menu closed may come before any move.
     const QPoint at = event->position().toPoint();
     m_scene->pointerAt(at.x(), at.y());
@@ -266,6 +307,11 @@ void COpenGLEngine::mousePressEvent(QMouseEvent* event)
 
 void COpenGLEngine::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A replay shows someone's session: the mouse gives no commands.
+    if (m_replaySession) {
+        COpenGLView::mouseReleaseEvent(event);
+        return;
+    }
     // A click is a press and release in one place without Shift or Ctrl; the release that
     // ends a double click is not one more.
     if (event->button() == Qt::LeftButton && !std::exchange(m_leftDoubleClicked, false) &&
@@ -277,6 +323,11 @@ void COpenGLEngine::mouseReleaseEvent(QMouseEvent* event)
 
 void COpenGLEngine::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A replay shows someone's session: the mouse gives no commands.
+    if (m_replaySession) {
+        COpenGLView::mouseDoubleClickEvent(event);
+        return;
+    }
     const QPoint at = event->position().toPoint();
     m_scene->pointerAt(at.x(), at.y());
     if (event->button() == Qt::LeftButton) {

@@ -6,7 +6,9 @@
 
 #include <QPoint>
 
+#include "actionlog/sessionfile.h"
 #include "engine/sceneengine.h"
+#include "engine/sessionreplay.h"
 #include "openglview.h"
 #include "uml/objectinstance.h"
 
@@ -28,6 +30,10 @@ public:
     void OnShowInTree();
     // "Show" for an instance picked in the tree (Enter on its item).
     void showFromTree(talmo::ObjectInstance* instance);
+    // Plays the session on the model loaded next, writing no log: space pauses, + and - change
+    // the speed, the status bar shows the time and the last event.
+    void replay(talmo::SessionData session);
+    bool replaying() const { return m_replaySession != nullptr; }
 
 signals:
     // The space was filled anew (or emptied): the model tree rebuilds itself.
@@ -36,6 +42,8 @@ signals:
     void loadNoted(const QString& note);
     // "Show in tree": the model tree selects the instance's item.
     void showInTree(talmo::ObjectInstance* instance);
+    // A replay's time, speed and last event, for the status bar.
+    void replayStatus(const QString& text);
 
 protected:
     void LoadModel(const QString& path) override;
@@ -63,6 +71,12 @@ private:
     std::unique_ptr<TipWindow> m_tipWindow;
     std::unique_ptr<talmo::SceneEngine> m_scene;
     QString m_pendingFile;
+    // A replay: the session, its player once the model is loaded, the time played, the speed.
+    std::unique_ptr<talmo::SessionData> m_replaySession;
+    std::unique_ptr<talmo::SessionReplay> m_replay;
+    double m_replayTime = 0.0;
+    double m_replaySpeed = 1.0;
+    bool m_replayPaused = false;
     QPoint m_leftPress;               // where the left button went down
     bool m_leftDoubleClicked = false; // the left button's next release ends a double click
 };

@@ -115,6 +115,21 @@ TEST_F(ActionLogTest, EveryLineReachesTheFileAtOnce)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// A discarded log (a replay's window) writes nothing: not its header, not what comes after,
+// not its closing line.
+TEST_F(ActionLogTest, ADiscardedLogWritesNothing)
+{
+    {
+        ActionLog log(clock);
+        log.open(path());
+        log.discard();
+        log.write("Tiedosto model.mdl otettu käsittelyyn");
+        EXPECT_TRUE(log.flush());
+        log.close();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path()));
+}
+
 // A process killed outright right after an action leaves that action in the file.
 TEST_F(ActionLogTest, TheLastLineSurvivesAKill)
 {

@@ -118,13 +118,16 @@ TEST(CommandLine, ReplayOptions)
         std::vector<const char*> arguments;
         const char* error;
     } rejected[] = {
-        {{"--replay", "--frames", "out"}, "talmo: --replay needs a session record (talmo --replay SESSION.jsonl [MODEL] --frames DIR)"},
+        {{"--replay", "--frames", "out"}, "talmo: --replay needs a session record (talmo --replay SESSION.jsonl [MODEL] [--frames DIR])"},
         {{"--replay", "a.jsonl", "b.jsonl", "--frames", "out"}, "talmo: --replay plays one session record, on at most one model"},
         {{"--replay", "a.jsonl", "--fps", "0", "--frames", "out"}, "talmo: --fps needs a number from 1 to 100"},
     };
     for (const auto& r : rejected)
         EXPECT_EQ(parse(r.arguments).error, r.error);
-    EXPECT_NE(parse({"--replay", "a.jsonl"}).error.find("give --frames DIR"), std::string::npos);
+    // Without frames the window plays it.
+    const CommandLine window = parse({"--replay", "a.jsonl"});
+    EXPECT_EQ(window.error, "");
+    EXPECT_EQ(window.framesDir, "");
 }
 
 TEST(CommandLine, SnapshotOptions)

@@ -56,6 +56,13 @@ std::string ActionLog::defaultFileName(const std::tm& startTime)
                                  numberText(startTime.tm_year + 1900) + ".log");
 }
 
+void ActionLog::discard()
+{
+    m_pending.clear();
+    m_closed = true;
+    m_fileName.clear(); // as a log never opened: nothing is written
+}
+
 void ActionLog::open(const std::string& fileName)
 {
     m_startTime = m_clock.localTime();

@@ -35,6 +35,8 @@ public:
     bool flush();
     // Writes the closing entry and appends everything pending.
     void close();
+    // Drops what is pending and writes nothing from now on (a replay is no one's actions).
+    void discard();
     // Creates the file, or empties it if it exists.
     static bool truncate(const std::string& fileName);
 

@@ -39,6 +39,15 @@ void SceneEngine::startSession(const std::string& model, int viewWidth, int view
     m_record.start(platform::logDirectory(), header);
 }
 
+void SceneEngine::stopLogging()
+{
+    m_keepsLog = false;
+    m_space.log = nullptr;
+    m_space.record = nullptr;
+    m_log.discard();
+    m_record.stop();
+}
+
 void SceneEngine::logLine(SessionRecord::Kind kind, const std::string& text)
 {
     m_log.write(text);

@@ -141,6 +141,8 @@ public:
     // Starts the session record of a model the window shows (a scene without a log keeps none):
     // the model's absolute path and hash, the view's size in window pixels.
     void startSession(const std::string& model, int viewWidth, int viewHeight);
+    // From now on no action log and no session record (a replay plays someone's session).
+    void stopLogging();
     // A line of the action log and its event in the record, the same text.
     void logLine(SessionRecord::Kind kind, const std::string& text);
     // What the window did (resized, focus gained or lost): the record's alone.

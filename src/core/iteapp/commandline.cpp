@@ -126,10 +126,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
                 result.error = "talmo: --replay plays one session record, on at most one model";
         }
         if (result.error.empty() && result.sessions.empty())
-            result.error = "talmo: --replay needs a session record (talmo --replay SESSION.jsonl [MODEL] --frames DIR)";
-        if (result.error.empty() && result.framesDir.empty())
-            result.error = "talmo: --replay writes frames for now: give --frames DIR (talmo --replay SESSION.jsonl "
-                           "[MODEL] --frames DIR)";
+            result.error = "talmo: --replay needs a session record (talmo --replay SESSION.jsonl [MODEL] [--frames DIR])";
     } else if (result.error.empty() && result.mode == Mode::Trail) {
         for (const std::string& named : positionals) {
             if (named.ends_with(".jsonl"))
@@ -181,7 +178,7 @@ std::string CommandLine::helpText()
            "       talmo --export-diagrams DIR FILE [--size WxH] [--window]\n"
            "       talmo --session-stats SESSION.jsonl... [--per-diagram]\n"
            "       talmo --trail OUT.png SESSION.jsonl... [MODEL] [--size WxH]\n"
-           "       talmo --replay SESSION.jsonl [MODEL] --frames DIR [--fps N] [--size WxH]\n"
+           "       talmo --replay SESSION.jsonl [MODEL] [--frames DIR [--fps N] [--size WxH]]\n"
            "A 3D viewer for UML models: Rose petal files (.mdl) and XMI files (.xml, .xmi).\n"
            "\n"
            "  FILE               the model to open at start\n"
@@ -208,9 +205,10 @@ std::string CommandLine::helpText()
            "  --log-dir DIR      write the action logs to DIR (default: $TALMO_LOG_DIR, else\n"
            "                     $XDG_STATE_HOME/talmo, ~/.local/state/talmo when it is unset)\n"
            "  -h, --help         show this text and exit\n"
-           "  --replay SESSION.jsonl [MODEL] --frames DIR\n"
-           "                     play a recorded session and write its frames as numbered PNGs\n"
-           "                     into DIR, --fps N a second of the session (default 10)\n"
+           "  --replay SESSION.jsonl [MODEL]\n"
+           "                     play a recorded session in the window (space pauses, + and -\n"
+           "                     change the speed); with --frames DIR, write its frames as\n"
+           "                     numbered PNGs into DIR, --fps N a second (default 10)\n"
            "  --trail OUT.png SESSION.jsonl... [MODEL]\n"
            "                     draw the model from the overview with each session's camera\n"
            "                     path and numbered marks at its object commands (MODEL: the\n"
