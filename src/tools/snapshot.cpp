@@ -6,6 +6,7 @@
 #include <GL/osmesa.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -121,10 +122,11 @@ int replay(const CommandLine& commandLine, talmo::SceneEngine& scene, const std:
         return fail(commandLine.framesDir + ": cannot make the folder (" + error.message() + ")");
     movePointerAway(scene);
     talmo::SessionReplay player(scene, session);
+    // Frames every step from the start, and the last at the session's end.
     const double step = 1.0 / commandLine.fps;
-    const auto frames = static_cast<long>(session.duration() / step) + 1;
+    const auto frames = static_cast<long>(std::ceil(session.duration() / step - 1e-9)) + 1;
     for (long frame = 0; frame < frames; ++frame) {
-        player.advanceTo(static_cast<double>(frame) * step);
+        player.advanceTo(std::min(static_cast<double>(frame) * step, session.duration()));
         scene.RenderScene(static_cast<float>(step));
         char name[32];
         std::snprintf(name, sizeof name, "frame_%05ld.png", frame + 1);

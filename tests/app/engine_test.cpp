@@ -1,6 +1,11 @@
 // The 3D view in a real window: loading a model, keys, double-clicks, the tooltip and a
 // cancelled File Open.
 #include <QDialog>
+#include <QRegularExpression>
+#include <QFile>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
@@ -456,6 +461,99 @@ private slots:
         QCOMPARE(view->scene().space().entries().size(), objects);
         QCOMPARE(logEntries(view->scene()), before);
         QVERIFY(view->frameLoopRunning());
+    }
+
+    // A session in the window is recorded: camera samples every tenth of a second while it
+    // flies, an event for every line of the action log with its text; played again with
+    // --replay --frames, its last frame shows what the window showed last.
+    void aRecordedSessionReplaysToTheSameView()
+    {
+        COpenGLEngine* view = m_frame->view();
+        talmo::SceneEngine& scene = view->scene();
+        view->openFile(QStringLiteral(TALMO_EXAMPLES "/library.mdl"));
+        waitUntilStill(view);
+        QVERIFY(scene.sessionRecord().active());
+        const std::string record = scene.sessionRecord().fileName();
+
+        // Fly to the overview and home again (the keys), double-click a use case there, and
+        // show its sub-diagram maximised from its menu.
+        QTest::keyClick(view, Qt::Key_O);
+        waitUntilStill(view);
+        QTest::keyClick(view, Qt::Key_R);
+        waitUntilStill(view);
+        talmo::IUObject* borrow = scene.space().findObject("Borrow Item", talmo::ObjectType::UseCase);
+        talmo::IUObject* flow = scene.space().findObject("Borrow Item - Basic Flow", talmo::ObjectType::SequenceDiagram);
+        QVERIFY(borrow && flow);
+        talmo::ObjectInstance* useCase = borrow->instanceAt(0);
+        const QPoint disc = projected(view, useCase->position);
+        pointAt(view, disc);
+        QTest::qWait(100);
+        doubleClick(view, Qt::LeftButton, disc);
+        talmo::ObjectInstance* subDiagram = flow->findInstance(useCase);
+        QVERIFY(subDiagram);
+        QTRY_VERIFY_WITH_TIMEOUT(subDiagram->visible, 3000);
+        waitUntilStill(view);
+        QVERIFY(scene.OpenObjectMenu(subDiagram, false));
+        scene.OnShow();
+        QTRY_VERIFY_WITH_TIMEOUT(subDiagram->maximised, 3000);
+        waitUntilStill(view);
+        QTest::mouseMove(view, QPoint(view->width() - 2, view->height() - 2));
+        QTest::qWait(400);
+        const QImage window = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const QStringList logged = logEntries(scene).filter(QRegularExpression(QStringLiteral("^(?!Logi avattu)")));
+        m_frame.reset(); // the window closes: the session ends
+
+        QStringList texts;
+        std::vector<double> moving;
+        double lastSample = -1.0;
+        QList<double> gaps;
+        {
+            QFile file(QString::fromStdString(record));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            QVERIFY(QJsonDocument::fromJson(lines.first()).object().value(QStringLiteral("format")) ==
+                    QStringLiteral("talmo-session/1"));
+            QJsonArray previous;
+            for (const QByteArray& line : lines.mid(1)) {
+                const QJsonObject object = QJsonDocument::fromJson(line).object();
+                if (object.contains(QStringLiteral("event"))) {
+                    if (object.value(QStringLiteral("event")).toString() != QStringLiteral("window"))
+                        texts << object.value(QStringLiteral("text")).toString();
+                } else if (object.contains(QStringLiteral("cam"))) {
+                    const double t = object.value(QStringLiteral("t")).toDouble();
+                    const QJsonArray cam = object.value(QStringLiteral("cam")).toArray();
+                    // Two samples in a row of one flight: the camera moved, a moment apart.
+                    if (lastSample >= 0.0 && cam != previous && t - lastSample < 0.3)
+                        gaps << t - lastSample;
+                    lastSample = t;
+                    previous = cam;
+                }
+            }
+        }
+        QCOMPARE(texts, logged);
+        QVERIFY2(gaps.size() >= 5, qPrintable(QString::number(gaps.size())));
+        for (const double gap : gaps)
+            QVERIFY2(gap >= 0.05 && gap <= 0.15, qPrintable(QString::number(gap)));
+
+        // The replay's frames, at the window's size: the last one is the window's last frame.
+        const QString frames = QString::fromStdString(m_logDir->path().string()) + QStringLiteral("/frames");
+        QProcess replay;
+        replay.start(QStringLiteral(TALMO_SNAPSHOT),
+                     {QStringLiteral("--replay"), QString::fromStdString(record), QStringLiteral("--frames"), frames,
+                      QStringLiteral("--size"), QStringLiteral("%1x%2").arg(window.width()).arg(window.height())});
+        QVERIFY(replay.waitForFinished(120000));
+        QCOMPARE(replay.exitCode(), 0);
+        QStringList written = QDir(frames).entryList({QStringLiteral("frame_*.png")}, QDir::Files, QDir::Name);
+        QVERIFY(!written.isEmpty());
+        const QImage last = QImage(frames + QLatin1Char('/') + written.last()).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(last.size(), window.size());
+        int differing = 0;
+        for (int y = 0; y < last.height(); ++y)
+            for (int x = 0; x < last.width(); ++x) {
+                const QRgb a = last.pixel(x, y), b = window.pixel(x, y);
+                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
+            }
+        QVERIFY2(differing < last.width() * last.height() * 3 / 100, qPrintable(QString::number(differing)));
     }
 
     void snapshotShowsWhatTheWindowShows()
