@@ -226,8 +226,9 @@ void XmiMapping::map(const XmiTag& tag, std::span<XmiElement> open, XmiElement& 
         else if (tag.name == "EAStub" && tag.attribute("UMLType") == "Package")
             m_eaPackageStubs.try_emplace(std::string(tag.attribute("xmi.id")), tag.attribute("name"));
         // Enterprise Architect writes a comment's text as its documentation.
-        else if (open.size() >= 2 && is(tag.name, "UML:TaggedValue") && tag.attribute("tag") == "documentation" &&
-                 open[open.size() - 2].object && open[open.size() - 2].object->type() == ObjectType::Note)
+        else if (open.size() >= 2 && open[open.size() - 2].object &&
+                 open[open.size() - 2].object->type() == ObjectType::Note && is(tag.name, "UML:TaggedValue") &&
+                 tag.attribute("tag") == "documentation")
             setNoteText(open[open.size() - 2].object->asObject(), tag.attribute("value"));
         else if (tag.name.ends_with("StateMachine.top"))
             element.machineTop = true;
