@@ -256,6 +256,9 @@ TEST_F(ModelLoading, RoseBehaviourComponentDeploymentAndObjectDiagrams)
     // Objects: "name : Class", an unnamed one ": Class".
     EXPECT_STREQ(byKey("O1")->name(), "front : Door");
     EXPECT_STREQ(byKey("O2")->name(), ": Door");
+    // Views of objects the model lacks: each its own box, named by its label.
+    EXPECT_STREQ(byKey("O8")->name(), "back");
+    EXPECT_STREQ(byKey("O9")->name(), "side");
     EXPECT_FALSE(dynamic_cast<const UOClass*>(byKey("O1"))->mayHaveMembers());
 
     // The state machine's diagram hangs below its class; the activity diagram stands in the

@@ -379,17 +379,19 @@ private:
         connectViews(diagram, byView);
     }
 
-    // An object view's object: a box named "object : Class", underlined, one per object.
+    // An object view's object: a box named "object : Class", underlined, one per object (a
+    // view whose object is not found gets one of its own).
     IUObject* objectOf(const DiagramView& view)
     {
         const DocObject* shown = view.quidu ? m_document.findObjectByQuid(view.quidu) : nullptr;
-        IUObject*& made = m_objects[shown ? static_cast<const void*>(shown) : static_cast<const void*>(&view)];
+        IUObject* own = nullptr;
+        IUObject*& made = shown ? m_objects[shown] : own;
         if (made)
             return made;
         const char* name = shown ? shown->name() : view.label;
-        std::string text = IUML::showsLabel(name) ? std::string(name) + " " : std::string();
+        std::string text = IUML::showsLabel(name) ? std::string(name) : std::string();
         if (shown && shown->classifier && shown->classifier->name())
-            text += ": " + std::string(shown->classifier->name());
+            text += (text.empty() ? ": " : " : ") + std::string(shown->classifier->name());
         auto box = std::make_unique<UOClass>();
         box->setName(m_strings.intern(text));
         box->setUnderlined(true);
@@ -548,7 +550,7 @@ private:
     // Packages shown by category views, by the category's quid (else its name).
     absl::flat_hash_map<std::string_view, IUObject*> m_categoryPackages;
     // The objects of collaborations' diagrams, by their records.
-    absl::flat_hash_map<const void*, IUObject*> m_objects;
+    absl::flat_hash_map<const DocObject*, IUObject*> m_objects;
     // The figures of state, activity, component and deployment diagrams, by the element's quid.
     absl::flat_hash_map<std::string_view, IUObject*> m_figures;
     // The lines between views made so far, by the model element's quid and their ends.
