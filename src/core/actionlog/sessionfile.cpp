@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actionlog/sessionrecord.h"
+
 namespace talmo {
 
 namespace {
@@ -42,6 +44,31 @@ double SessionData::duration() const
     if (!events.empty())
         last = std::max(last, events.back().t);
     return last;
+}
+
+bool SessionData::poseAt(double t, Vector3& position, Vector3& direction) const
+{
+    if (samples.empty())
+        return false;
+    const auto after = std::upper_bound(samples.begin(), samples.end(), t,
+                                        [](double time, const Sample& s) { return time < s.t; });
+    if (after == samples.begin() || after == samples.end()) {
+        const Sample& only = after == samples.begin() ? samples.front() : samples.back();
+        position = only.position;
+        direction = SessionRecord::directionOf(only.rotation);
+        return true;
+    }
+    const Sample& a = *(after - 1);
+    const Sample& b = *after;
+    const float k = b.t > a.t ? static_cast<float>((t - a.t) / (b.t - a.t)) : 1.0f;
+    position = a.position + (b.position - a.position) * k;
+    // Between the two directions (not the angles, which wrap round).
+    const Vector3 from = SessionRecord::directionOf(a.rotation), to = SessionRecord::directionOf(b.rotation);
+    direction = from + (to - from) * k;
+    if (direction.length() < 1e-6f)
+        direction = to;
+    direction.normalize();
+    return true;
 }
 
 std::optional<SessionData> readSession(const std::string& path, std::string& error)

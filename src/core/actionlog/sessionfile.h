@@ -35,6 +35,10 @@ struct SessionData {
 
     // The time of the last line.
     double duration() const;
+    // The camera's pose at a time: between the samples around it (the place straight from one to
+    // the next, the view turning between their directions), the first sample's before them, the
+    // last one's after; false without samples.
+    bool poseAt(double t, Vector3& position, Vector3& direction) const;
 };
 
 // Reads a record; none, with the reason in error, when the file cannot be read or its first

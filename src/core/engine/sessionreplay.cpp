@@ -1,8 +1,5 @@
 #include "engine/sessionreplay.h"
 
-#include <algorithm>
-
-#include "actionlog/sessionrecord.h"
 #include "engine/sceneengine.h"
 #include "uml/iuobject.h"
 #include "uml/umlcodes.h"
@@ -11,28 +8,7 @@ namespace talmo {
 
 bool SessionReplay::poseAt(double t, Vector3& position, Vector3& direction) const
 {
-    const auto& samples = m_session.samples;
-    if (samples.empty())
-        return false;
-    const auto after = std::upper_bound(samples.begin(), samples.end(), t,
-                                        [](double time, const SessionData::Sample& s) { return time < s.t; });
-    if (after == samples.begin() || after == samples.end()) {
-        const SessionData::Sample& only = after == samples.begin() ? samples.front() : samples.back();
-        position = only.position;
-        direction = SessionRecord::directionOf(only.rotation);
-        return true;
-    }
-    const SessionData::Sample& a = *(after - 1);
-    const SessionData::Sample& b = *after;
-    const float k = b.t > a.t ? static_cast<float>((t - a.t) / (b.t - a.t)) : 1.0f;
-    position = a.position + (b.position - a.position) * k;
-    // Between the two directions (not the angles, which wrap round).
-    const Vector3 from = SessionRecord::directionOf(a.rotation), to = SessionRecord::directionOf(b.rotation);
-    direction = from + (to - from) * k;
-    if (direction.length() < 1e-6f)
-        direction = to;
-    direction.normalize();
-    return true;
+    return m_session.poseAt(t, position, direction);
 }
 
 void SessionReplay::play(const SessionData::Event& event)

@@ -62,22 +62,8 @@ float SessionTrail::shadeAt(double t, double duration)
 
 bool SessionTrail::positionAt(const SessionData& session, double t, Vector3& position)
 {
-    const auto& samples = session.samples;
-    if (samples.empty())
-        return false;
-    const auto after = std::upper_bound(samples.begin(), samples.end(), t,
-                                        [](double time, const SessionData::Sample& s) { return time < s.t; });
-    if (after == samples.begin()) {
-        position = samples.front().position;
-    } else if (after == samples.end()) {
-        position = samples.back().position;
-    } else {
-        const SessionData::Sample& a = *(after - 1);
-        const SessionData::Sample& b = *after;
-        const float k = b.t > a.t ? static_cast<float>((t - a.t) / (b.t - a.t)) : 0.0f;
-        position = a.position + (b.position - a.position) * k;
-    }
-    return true;
+    Vector3 direction;
+    return session.poseAt(t, position, direction);
 }
 
 void SessionTrail::draw(Graphics& graphics, const Camera& camera, const std::vector<SessionData>& sessions, int width,
