@@ -4,7 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QOpenGLContext>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <string>
 #include <utility>
@@ -15,26 +16,109 @@
 #include "platform/debugoutput.h"
 #include "platform/messagebox.h"
 
-COpenGLView::COpenGLView(QWidget* parent) : QOpenGLWidget(parent)
+#include <GL/gl.h>
+
+// The native window of the view. Pointer, wheel and key events that reach it are handed to
+// the view, as if they had come to the widget; it never takes the keyboard focus, which stays
+// with the view.
+class COpenGLView::Surface : public QWindow {
+public:
+    explicit Surface(COpenGLView* view) : m_view(view)
+    {
+        setSurfaceType(QSurface::OpenGLSurface);
+        setFlag(Qt::WindowDoesNotAcceptFocus);
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override
+    {
+        if (isExposed())
+            m_view->surfaceExposed();
+    }
+    void resizeEvent(QResizeEvent*) override { m_view->surfaceResized(); }
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            // A click gives the view the focus, as a click on the widget did.
+            if (m_view->focusPolicy() & Qt::ClickFocus)
+                m_view->setFocus(Qt::MouseFocusReason);
+            [[fallthrough]];
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::ContextMenu:
+            QCoreApplication::sendEvent(m_view, event);
+            return true;
+        default:
+            return QWindow::event(event);
+        }
+    }
+
+private:
+    COpenGLView* m_view;
+};
+
+COpenGLView::COpenGLView(QWidget* parent) : QWidget(parent), m_surface(new Surface(this))
 {
     // The scene draws opaque colours; an alpha buffer would let the window show through
     // the alpha the blending leaves behind.
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setAlphaBufferSize(0);
     format.setDepthBufferSize(24);
-    setFormat(format);
-    // While the loop is paused (dialogs, loading) a paint draws nothing: the last frame
-    // must stay in the framebuffer rather than be cleared.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    m_surface->setFormat(format);
+    QWidget* container = QWidget::createWindowContainer(m_surface, this);
+    container->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { paintGL(); });
     m_menuTimer.setSingleShot(true);
     connect(&m_menuTimer, &QTimer::timeout, this, [this] { ShowContextMenu(m_menuPosition); });
 }
 
 COpenGLView::~COpenGLView() = default;
+
+QWindow* COpenGLView::surface() const
+{
+    return m_surface;
+}
+
+QSurfaceFormat COpenGLView::format() const
+{
+    return m_surface->requestedFormat();
+}
+
+void COpenGLView::setFormat(const QSurfaceFormat& format)
+{
+    m_surface->setFormat(format);
+}
+
+bool COpenGLView::surfaceReady() const
+{
+    return m_initialised && !m_glFailed && m_surface->isExposed();
+}
+
+void COpenGLView::makeCurrent()
+{
+    if (m_context)
+        m_context->makeCurrent(m_surface);
+}
+
+void COpenGLView::doneCurrent()
+{
+    if (m_context)
+        m_context->doneCurrent();
+}
 
 void COpenGLView::releaseOnce()
 {
@@ -49,6 +133,7 @@ void COpenGLView::releaseOnce()
     m_released = true;
     m_menuTimer.stop();
     StopFrameLoop();
+    // The log closes even when the view was never shown (no context was made then).
     makeCurrent();
     ReleaseScene();
     doneCurrent();
@@ -59,45 +144,108 @@ void COpenGLView::initializeGL()
     // Without a usable context the view stays empty; input and File Open then do nothing. A
     // core-profile context has no display lists or fixed-function drawing: the scene cannot
     // be drawn in it.
-    const bool usable = context() && context()->isValid() &&
-                        context()->format().profile() != QSurfaceFormat::CoreProfile;
-    if (!usable || m_glFailed) {
-        if (!m_glFailed)
-            talmo::platform::showMessageBox("ERROR", "Can't Create A GL Rendering Context.",
-                                            talmo::platform::MessageIcon::Warning);
+    m_context = std::make_unique<QOpenGLContext>();
+    m_context->setFormat(m_surface->requestedFormat());
+    const bool usable = m_context->create() && m_context->makeCurrent(m_surface) &&
+                        m_context->format().profile() != QSurfaceFormat::CoreProfile;
+    if (!usable) {
+        talmo::platform::showMessageBox("ERROR", "Can't Create A GL Rendering Context.",
+                                        talmo::platform::MessageIcon::Warning);
         m_glFailed = true;
+        m_context.reset();
         return;
     }
-    // A new context (the widget moved to another window) gets its display lists anew.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    connect(m_context.get(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         if (m_released)
             return;
         makeCurrent();
         ContextLost();
         doneCurrent();
     });
-    if (!m_initialised) {
-        m_timer.Init(true);
-        m_timer.Reset();
-    }
+    m_timer.Init(true);
+    m_timer.Reset();
     InitScene();
-    if (!m_initialised)
-        StartFrameLoop(frameIntervalMs);
     m_initialised = true;
+    StartFrameLoop(frameIntervalMs);
 }
 
-void COpenGLView::resizeGL(int width, int height)
+void COpenGLView::surfaceExposed()
 {
-    ResizeScene(width, height);
+    if (m_glFailed || m_released)
+        return;
+    if (!m_initialised)
+        initializeGL();
+    if (!m_initialised)
+        return;
+    surfaceResized();
+    paintGL();
+}
+
+void COpenGLView::surfaceResized()
+{
+    if (!m_initialised || m_glFailed || m_released)
+        return;
+    const qreal ratio = m_surface->devicePixelRatio();
+    const QSize size(static_cast<int>(m_surface->width() * ratio), static_cast<int>(m_surface->height() * ratio));
+    if (size == m_glSize)
+        return;
+    m_glSize = size;
+    makeCurrent();
+    ResizeScene(m_surface->width(), m_surface->height());
 }
 
 void COpenGLView::paintGL()
 {
-    if (!m_running)
+    if (!surfaceReady())
         return;
+    if (m_running) {
+        renderFrame();
+        return;
+    }
+    // The loop stands: the frame kept at the pause is shown again (a window moved away from
+    // the view exposes it).
+    makeCurrent();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(0, 0, m_glSize.width(), m_glSize.height());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!m_pausedFrame.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_FOG);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glRasterPos2f(-1.0f, -1.0f);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glDrawPixels(m_pausedSize.width(), m_pausedSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_pausedFrame.data());
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    glPopAttrib();
+    m_context->swapBuffers(m_surface);
+}
+
+void COpenGLView::renderFrame(std::vector<unsigned char>* grab)
+{
+    makeCurrent();
     m_timer.Update();
     m_timer.Reset();
     RenderScene(m_timer.GetElapsedSeconds());
+    if (grab) {
+        grab->resize(static_cast<std::size_t>(m_glSize.width()) * m_glSize.height() * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, m_glSize.width(), m_glSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, grab->data());
+    }
+    m_context->swapBuffers(m_surface);
 
     // Developers see the frame rate on the debug channel every five seconds.
     if (talmo::platform::debugOutputEnabled()) {
@@ -114,12 +262,45 @@ void COpenGLView::paintGL()
     }
 }
 
+QImage COpenGLView::grabFramebuffer()
+{
+    std::vector<unsigned char> pixels;
+    QSize size;
+    if (surfaceReady() && m_running) {
+        renderFrame(&pixels);
+        size = m_glSize;
+    } else {
+        pixels = m_pausedFrame;
+        size = m_pausedSize;
+    }
+    if (pixels.empty())
+        return {};
+    // GL's rows run from the bottom up.
+    const QImage image(pixels.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGBA8888);
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+void COpenGLView::pauseLoop()
+{
+    if (m_running && surfaceReady()) {
+        // The last frame shown is still in the back buffer: the swap copies it to the window.
+        makeCurrent();
+        m_pausedSize = m_glSize;
+        m_pausedFrame.resize(static_cast<std::size_t>(m_glSize.width()) * m_glSize.height() * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, m_glSize.width(), m_glSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_pausedFrame.data());
+    }
+    m_running = false;
+    StopFrameLoop();
+}
+
 void COpenGLView::mousePressEvent(QMouseEvent* event)
 {
     // A press that is not followed by a double click starts a new click.
     if (event->button() == Qt::RightButton)
         m_skipRightRelease = false;
-    QOpenGLWidget::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 void COpenGLView::mouseReleaseEvent(QMouseEvent* event)
@@ -132,7 +313,7 @@ void COpenGLView::mouseReleaseEvent(QMouseEvent* event)
             m_menuTimer.start(QApplication::doubleClickInterval());
         }
     }
-    QOpenGLWidget::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
 }
 
 void COpenGLView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -163,9 +344,8 @@ void COpenGLView::StopFrameLoop()
 
 void COpenGLView::OnFileOpen()
 {
-    m_running = false;
     const int interval = m_interval;
-    StopFrameLoop();
+    pauseLoop();
     // The dialog starts in the folder of the last model, showing the model files.
     const QStringList recent = CMainFrame::recentFiles();
     const QString folder = recent.isEmpty() ? QString() : QFileInfo(recent.first()).absolutePath();
@@ -189,9 +369,8 @@ void COpenGLView::OnAppAbout()
 
 void COpenGLView::runPaused(const std::function<void()>& dialog)
 {
-    m_running = false;
     const int interval = m_interval;
-    StopFrameLoop();
+    pauseLoop();
     dialog();
     StartFrameLoop(interval ? interval : frameIntervalMs);
 }
@@ -202,8 +381,7 @@ void COpenGLView::openFile(const QString& path)
         return;
     const bool wasRunning = m_frameTimer.isActive();
     const int interval = m_interval;
-    m_running = false;
-    StopFrameLoop();
+    pauseLoop();
     makeCurrent();
     m_loading = true;
     LoadModel(path);

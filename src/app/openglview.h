@@ -1,15 +1,20 @@
-// The 3D view: an OpenGL widget that runs the 25 ms frame loop, measures every frame, and
-// hands the scene its hooks. File Open and About pause the loop around their dialogs.
+// The 3D view: a widget holding a native OpenGL window, which runs the 25 ms frame loop,
+// measures every frame, and hands the scene its hooks. File Open and About pause the loop
+// around their dialogs.
 #pragma once
 
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QOpenGLContext>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "iteapp/tetimer.h"
 
-class COpenGLView : public QOpenGLWidget {
+class COpenGLView : public QWidget {
     Q_OBJECT
 
 public:
@@ -30,6 +35,17 @@ public:
     void releaseScene() { releaseOnce(); }
     // Whether a context menu waits for the double-click interval to pass.
     bool contextMenuPending() const { return m_menuTimer.isActive(); }
+    // The view's picture: a frame drawn now while the loop runs, else the frame kept when
+    // the loop paused.
+    QImage grabFramebuffer();
+    void makeCurrent();
+    void doneCurrent();
+    QOpenGLContext* context() const { return m_context.get(); }
+    // The native window the scene is drawn in.
+    QWindow* surface() const;
+    // The format asked of the GL window and its context; set before the view is shown.
+    QSurfaceFormat format() const;
+    void setFormat(const QSurfaceFormat& format);
 
 protected:
     // The scene hooks.
@@ -56,11 +72,29 @@ protected:
     // Releases the scene once; the subclass's destructor calls it while it still exists.
     void releaseOnce();
 
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
-
 private:
+    // The native window the scene draws in: frames go straight to the screen, with no copy
+    // through a framebuffer of the widget's and no composition with the rest of the window
+    // (at full HD that composition alone held an empty scene under 30 frames per second in
+    // software rendering). Its input goes to the view.
+    class Surface;
+    void initializeGL();
+    void surfaceExposed();
+    void surfaceResized();
+    // Draws a frame while the loop runs, the frame kept at the pause while it does not.
+    void paintGL();
+    // Draws the scene's frame and shows it; `grab` reads it back before it is shown.
+    void renderFrame(std::vector<unsigned char>* grab = nullptr);
+    // Stops the loop; the last frame shown is kept to show again on an expose while the loop
+    // stands (a dialog moved over the view, a load).
+    void pauseLoop();
+    bool surfaceReady() const;
+
+    Surface* m_surface = nullptr;
+    std::unique_ptr<QOpenGLContext> m_context;
+    QSize m_glSize;
+    std::vector<unsigned char> m_pausedFrame;
+    QSize m_pausedSize;
     talmo::TETimer m_timer;
     QTimer m_frameTimer;
     QTimer m_menuTimer;

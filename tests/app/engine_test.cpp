@@ -370,6 +370,39 @@ private slots:
         QCOMPARE(logEntries(view->scene()).last(), QStringLiteral("Näppäimistö : Zoom in"));
     }
 
+    // The scene is drawn in a native window inside the view: what the pointer and the keys do
+    // there reaches the view, a click there gives the view the focus, and a paused loop keeps
+    // showing its last frame.
+    void theGlWindowHandsItsInputToTheView()
+    {
+        COpenGLEngine* view = m_frame->view();
+        talmo::UOClass* cls = addClassAtTheOrigin(view->scene().space(), "Asiakas");
+        waitUntilStill(view);
+        QWindow* surface = view->surface();
+        m_frame->tree()->setFocus();
+        QVERIFY(!view->hasFocus());
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(surface, Qt::Key_Up);
+        QCOMPARE(logEntries(view->scene()).last(), QStringLiteral("Näppäimistö : Zoom in"));
+        waitUntilStill(view);
+
+        const QPoint box = projected(view, {0, 2.25f, 10});
+        QTest::mouseMove(surface, box + QPoint(7, 7));
+        QTest::mouseMove(surface, box);
+        QTRY_COMPARE_WITH_TIMEOUT(view->scene().hoverInstance(), cls->instanceAt(0), 2000);
+
+        const QImage running = view->grabFramebuffer();
+        QImage paused;
+        view->runPaused([&] { paused = view->grabFramebuffer(); });
+        QCOMPARE(paused.size(), running.size());
+        int differing = 0;
+        for (int y = 0; y < running.height(); ++y)
+            for (int x = 0; x < running.width(); ++x)
+                differing += running.pixel(x, y) != paused.pixel(x, y);
+        QVERIFY2(differing < running.width() * running.height() / 100, qPrintable(QString::number(differing)));
+    }
+
     void doubleClickZoomsAndTooltipNames()
     {
         COpenGLEngine* view = m_frame->view();
