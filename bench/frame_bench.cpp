@@ -131,6 +131,6 @@ void BM_RenderSynthetic(benchmark::State& state)
     engine.ReleaseScene();
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_RenderSynthetic)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RenderSynthetic)->Arg(100)->Arg(500)->Arg(2000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

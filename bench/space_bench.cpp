@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+
+#include "graphics/scenegl.h"
 #include "space/space.h"
 #include "support/osmesacontext.h"
 #include "support/testobjects.h"
@@ -47,6 +50,39 @@ void BM_Frame(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A frame in a space that draws (a GL context and the drawing resources), with the same
+// 1,000 use cases in view and the rest of the N behind the eye: what can neither show nor be
+// picked is left alone, so the frame's work follows what is in view, not the model's size.
+void BM_FrameInView(benchmark::State& state)
+{
+    talmo::test::OsMesaContext gl(64, 64);
+    Space space;
+    space.init();
+    talmo::setupProjection(64, 64);
+    std::vector<std::string> names;
+    const int n = static_cast<int>(state.range(0)), inView = 1000;
+    fillGrid(space, inView, names);
+    names.resize(static_cast<std::size_t>(n));
+    const int side = static_cast<int>(std::ceil(std::sqrt(n - inView)));
+    for (int i = inView; i < n; ++i) {
+        names[i] = "object" + std::to_string(i);
+        auto object = std::make_unique<TestObject>(talmo::ObjectType::UseCase, names[i].c_str());
+        auto* placed = static_cast<TestObject*>(space.add(std::move(object)));
+        const int k = i - inView;
+        space.placeTopLevel(placed, {(k % side - side / 2) * 5.0f, 0, 400.0f + (k / side) * 5.0f}, {});
+    }
+    for (auto _ : state) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        space.viewAndPick({0, 1, 0}, talmo::Command::None);
+        space.update(0.025f);
+        benchmark::DoNotOptimize(space.drawList().data());
+    }
+    state.counters["gathered"] = static_cast<double>(space.drawList().size());
+    space.shutdown();
+}
+BENCHMARK(BM_FrameInView)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RegisterAndFind(benchmark::State& state)
 {

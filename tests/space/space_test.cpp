@@ -372,6 +372,30 @@ TEST_F(SpaceFrame, WhatCannotShowIsNotDrawn)
     EXPECT_EQ(side->drawn.size(), 1u);
 }
 
+// A diagram that can neither show nor be picked is left alone with all it holds: its
+// instances are not prepared or measured. Moved into the view, it is drawn in the next frame.
+TEST_F(SpaceFrame, WhatCannotShowIsLeftAlone)
+{
+    TestObject* near = addObject(space, ObjectType::ClassDiagram, "near");
+    TestObject* aside = addObject(space, ObjectType::ClassDiagram, "aside");
+    TestObject* a = addObject(space, ObjectType::Class, "A");
+    TestObject* b = addObject(space, ObjectType::Class, "B");
+    space.attach(a, near, {0, 0, 0}, {});
+    space.attach(b, aside, {0, 0, 0}, {});
+    space.placeTopLevel(near, {0, 0, 0}, {});
+    space.placeTopLevel(aside, {600, 0, 0}, {}); // within the view's reach, beside the view
+    drawFrame({0, 0, 1});
+    EXPECT_GT(a->instanceAt(0)->distance, 0.0f);
+    EXPECT_EQ(b->instanceAt(0)->distance, 0.0f);
+    EXPECT_TRUE(aside->drawn.empty() && b->drawn.empty());
+
+    aside->moveInstance(nullptr, {0, 0, -50});
+    drawFrame({0, 0, 1});
+    EXPECT_EQ(aside->drawn.size(), 1u);
+    EXPECT_EQ(b->drawn.size(), 1u);
+    EXPECT_GT(b->instanceAt(0)->distance, 0.0f);
+}
+
 // Two classes on a diagram that lies above the view, joined by a relation: the rod is drawn
 // once a frame whenever it crosses the view, whichever of its ends is out of it, and never
 // when it lies wholly outside.
@@ -472,6 +496,7 @@ TEST_F(SpaceFrame, ACulledInstanceKeepsNoHighlightOrHover)
     ASSERT_TRUE(element->drawn.empty());
 
     instance->position = {0, 0, 0};
+    ObjectInstance::geometryChanged();
     drawFrame({1, 1, 0});
     ASSERT_EQ(space.pickedInstance(), nullptr);
     ASSERT_EQ(element->drawn.size(), 1u);

@@ -50,6 +50,7 @@ void QTree::insert(ObjectInstance* instance)
         node = child.get();
     }
     node->instances.push_back(instance);
+    ObjectInstance::geometryChanged();
 }
 
 namespace {
@@ -79,26 +80,28 @@ void walk(const QTreeNode& node, const VisitCell& enter, const VisitInstance& vi
 
 } // namespace
 
-void QTree::resetFrame()
+void QTree::resetFrame(const UnitCulling* culling)
 {
     walk(
-        m_root, [](const QTreeNode&) { return true; },
-        [](ObjectInstance* instance) {
+        m_root, [&](const QTreeNode& node) { return !culling || culling->mayMatter(node.units); },
+        [&](ObjectInstance* instance) {
+            if (culling && !culling->mayMatter(instance))
+                return;
             instance->owner->updateInstance(instance);
             instance->drawnThisFrame = 0;
         });
 }
 
-void QTree::collectVisible(const Vector3& eye)
+void QTree::collectVisible(const Vector3& eye, const UnitCulling* culling)
 {
     walk(
         m_root,
         [&](const QTreeNode& node) {
             const float reach = node.size + m_reach;
-            return reach * reach > (node.center - eye).lengthSquared();
+            return reach * reach > (node.center - eye).lengthSquared() && (!culling || culling->mayMatter(node.units));
         },
         [&](ObjectInstance* instance) {
-            if (!instance->visible)
+            if (!instance->visible || (culling && !culling->mayMatter(instance)))
                 return;
             instance->distance = (instance->position - eye).length();
             if (m_space)
@@ -147,8 +150,10 @@ void QTree::clear()
     instancesCut = false;
     m_root.size = rootSize;
     m_root.instances.clear();
+    m_root.units = {};
     for (auto& child : m_root.children)
         child.reset();
+    ObjectInstance::geometryChanged();
 }
 
 } // namespace talmo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/vector3.h"
+#include "space/unitculling.h"
 #include "uml/scene.h"
 
 namespace talmo {
@@ -20,6 +21,7 @@ struct QTreeNode {
     float size = 0.0f;
     std::array<std::unique_ptr<QTreeNode>, 4> children; // created on first use
     std::vector<ObjectInstance*> instances;             // filed here; the most recent last
+    UnitBound units; // what the units of the instances here and below cover (UnitCulling)
 
     // The quadrant of a point: 0 (-x, -z), 1 (+x, -z), 2 (+x, +z), 3 (-x, +z); a point on a
     // centre line counts to the lower side.
@@ -44,11 +46,11 @@ public:
     // the root's size until it holds it, and files everything anew.
     void insert(ObjectInstance* instance) override;
     // Prepares every filed instance for the frame (the owner's updateInstance) and clears
-    // its drawn mark.
-    void resetFrame();
+    // its drawn mark; with a culling, only those whose units may matter to the frame.
+    void resetFrame(const UnitCulling* culling = nullptr);
     // Measures the distance of every visible instance in the cells near the eye and hands
-    // it to the space.
-    void collectVisible(const Vector3& eye);
+    // it to the space; with a culling, only those whose units may matter to the frame.
+    void collectVisible(const Vector3& eye, const UnitCulling* culling = nullptr);
     // Files every instance anew where it stands now (instances moved after they were filed,
     // as the XMI diagram rows are), keeping the order of those that share a cell.
     void refile();
@@ -56,6 +58,8 @@ public:
     void clear();
 
     const QTreeNode& root() const { return m_root; }
+    // Works the units' boxes and the cells' out again if instances changed.
+    void bound(UnitCulling& culling, std::vector<ObjectInstance*>& lit) { culling.refresh(m_root, lit); }
     // How far the view reaches this frame: viewReach, farther when the camera stands back to
     // see a large model whole.
     void setReach(float reach) { m_reach = reach; }

@@ -45,6 +45,8 @@ void Space::clear()
 {
     // The tree and the draw list refer to instances the objects own: forget them first.
     m_tree.clear();
+    m_culling.clear();
+    m_lit.clear();
     m_drawList.clear();
     m_visible.clear();
     m_picked = nullptr;
@@ -310,12 +312,30 @@ void Space::insertVisible(ObjectInstance* instance)
 
 void Space::viewAndPick(const Vector3& ray, int command)
 {
-    m_tree.resetFrame();
     m_camera.apply();
     m_rayFrom = m_camera.position;
     m_rayAlong = m_camera.rayToWorld(ray);
+    // With a GL context the view is known (the draw pass culls by it too): what can neither
+    // show nor be picked is left alone. The preparation of the instances may fold or unfold
+    // classes, which moves their members: the bounds are looked at again before gathering.
+    const UnitCulling* culling = nullptr;
+    if (m_graphics) {
+        m_tree.bound(m_culling, m_lit);
+        m_culling.setView(Frustum::fromCurrentMatrices(), m_rayFrom, m_rayAlong, pointerInView);
+        culling = &m_culling;
+    }
+    m_tree.resetFrame(culling);
+    if (culling) {
+        m_tree.bound(m_culling, m_lit);
+        // What is left alone keeps no pick or lit box, as what the draw pass culls keeps none.
+        std::erase_if(m_lit, [&](ObjectInstance* instance) {
+            if (!m_culling.mayMatter(instance))
+                instance->picked = instance->closeHover = instance->maximiseHover = instance->minimiseHover = false;
+            return !(instance->picked || instance->closeHover || instance->maximiseHover || instance->minimiseHover);
+        });
+    }
     m_visible.clear();
-    m_tree.collectVisible(m_camera.position);
+    m_tree.collectVisible(m_camera.position, culling);
     // Nearest first; equal keys keep the order in which the tree handed them over.
     m_depthOrder.sort(m_visible);
     m_drawList.clear();
@@ -341,6 +361,17 @@ void Space::viewAndPick(const Vector3& ray, int command)
             owner->handleCommand(instance, command, this, CommandSource::Mouse);
             break;
         }
+    }
+    if (culling) {
+        // The instances the pick may have lit, for the frames that leave them alone.
+        for (const auto& [key, gathered] : m_visible) {
+            const ObjectInstance* instance = gathered.instance;
+            if (gathered.mayPick &&
+                (instance->picked || instance->closeHover || instance->maximiseHover || instance->minimiseHover))
+                m_lit.push_back(gathered.instance);
+        }
+        std::sort(m_lit.begin(), m_lit.end());
+        m_lit.erase(std::unique(m_lit.begin(), m_lit.end()), m_lit.end());
     }
 }
 

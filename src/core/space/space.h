@@ -161,6 +161,8 @@ private:
     float m_skyRadius = defaultSkyRadius;
     SpaceIndex m_index;
     QTree m_tree;
+    UnitCulling m_culling;
+    std::vector<ObjectInstance*> m_lit; // picked or with a lit box, maybe in a unit left alone
     Manipulator m_manipulator;
     // A gathered instance, and whether the mouse ray may hit it (its pick sphere meets the
     // ray, or it shows a hover the exact test must clear).

@@ -134,6 +134,7 @@ void IUObject::releaseLinks()
     parentInstance = nullptr;
     currentInstance = nullptr;
     m_instances.clear();
+    ObjectInstance::geometryChanged();
 }
 
 ChildLink* IUObject::findChildLink(const IUObject* child) const
@@ -175,6 +176,7 @@ ObjectInstance* IUObject::createInstance(Vector3 instancePosition, Vector3 insta
         instance->visible = parent->owner->type() == ObjectType::UseCase ? false : parent->visible;
     }
     m_instances.push_back(std::move(instance));
+    ObjectInstance::geometryChanged();
     return m_instances.back().get();
 }
 
@@ -222,6 +224,8 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
         if (!instance)
             continue;
         const Vector3 moved = move.position - instance->position;
+        if (!(moved == Vector3{}))
+            ObjectInstance::geometryChanged();
         instance->position = move.position;
         object->updateInstance(instance);
 
@@ -234,8 +238,12 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
                 // Elements are laid out anew from their offsets in the instance's frame.
                 const Vector3 offset = (link.offset * instance->scale).rotatedBy(object->rotation);
                 if (child) {
-                    child->scale = link.factor * instance->scale;
-                    child->rotation = instance->rotation + link.rotation;
+                    const float childScale = link.factor * instance->scale;
+                    const Vector3 childRotation = instance->rotation + link.rotation;
+                    if (child->scale != childScale || !(child->rotation == childRotation))
+                        ObjectInstance::geometryChanged();
+                    child->scale = childScale;
+                    child->rotation = childRotation;
                 }
                 next.push_back({link.child, instance, instance->position + offset, move.keep, link.appearance});
             } else if (!move.keep && child) {

@@ -130,7 +130,11 @@ public:
     void addLines(ObjectInstance* instance);
     void removeLines(const ObjectInstance* instance);
     bool hasLines(const ObjectInstance* instance) const;
-    void clearLines() { m_lineInstances.reset(); }
+    void clearLines()
+    {
+        m_lineInstances.reset();
+        ObjectInstance::geometryChanged();
+    }
     bool hasAnyLines() const { return m_lineInstances && !m_lineInstances->empty(); }
     // The instances lines are drawn from, oldest first.
     const std::vector<ObjectInstance*>& lineInstances() const;

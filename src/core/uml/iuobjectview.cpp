@@ -237,12 +237,14 @@ void IUObject::addLines(ObjectInstance* instance)
     if (!m_lineInstances)
         m_lineInstances = std::make_unique<std::vector<ObjectInstance*>>();
     m_lineInstances->push_back(instance);
+    ObjectInstance::geometryChanged(); // an object with lines is drawn wherever it stands
 }
 
 void IUObject::removeLines(const ObjectInstance* instance)
 {
     if (m_lineInstances)
         std::erase(*m_lineInstances, instance);
+    ObjectInstance::geometryChanged();
 }
 
 bool IUObject::hasLines(const ObjectInstance* instance) const

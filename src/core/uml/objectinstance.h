@@ -35,6 +35,19 @@ struct ObjectInstance {
 
     // The extent used by the quad tree and the depth key: owner size times scale.
     float extent() const;
+    // The instance at the top of this one's tree (itself when it has no parent).
+    const ObjectInstance* topLevel() const
+    {
+        const ObjectInstance* at = this;
+        while (at->parent)
+            at = at->parent;
+        return at;
+    }
+    // Counts the changes that may move what instances cover (made, moved, scaled, turned,
+    // lines added or taken away), so that bounds worked out from them know when to be worked
+    // out again. Spaces share it: a change in one makes the others look again, never less.
+    static inline std::uint64_t geometryGeneration = 1;
+    static void geometryChanged() { ++geometryGeneration; }
     // The nearest visible instance from this one up through its parents; null when none.
     ObjectInstance* nearestVisible();
 };

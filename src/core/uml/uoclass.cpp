@@ -233,6 +233,8 @@ void UOClass::updateInstance(ObjectInstance* instance)
         if (!unfolding && isDiagramType(child->type()))
             return;
         if (ObjectInstance* placed = child->findInstance(instance)) {
+            if (placed->scale != scale * factor)
+                ObjectInstance::geometryChanged();
             placed->scale = scale * factor;
             placed->visible = true;
         }
