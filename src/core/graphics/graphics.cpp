@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "graphics/frustum.h"
 #include "platform/messagebox.h"
 
 // The drawing object's set-up and its shapes: rods, squares, cubes, discs, spheres, actors,
@@ -152,10 +153,15 @@ void Graphics::drawDashedRod(Vector3 from, Vector3 to, float thickness)
     const float remainder = n - static_cast<float>(count);
     d.normalize();
     Vector3 p = from + d * (0.375f * thickness * remainder);
+    // A dash wholly outside the view would leave no pixel: it is not drawn (every dash is a
+    // draw of its own, and a rod seen from near runs mostly outside the view).
+    const Frustum view = Frustum::fromCurrentMatrices();
+    const float dashReach = 0.5f * thickness + 1e-3f;
     glPushMatrix();
     for (int i = 0; i < count; ++i) {
         const Vector3 end = p + d * (0.75f * thickness);
-        drawRod(p, end, thickness);
+        if (view.mayShow((p + end) * 0.5f, dashReach))
+            drawRod(p, end, thickness);
         p = end + d * (0.25f * thickness);
     }
     glPopMatrix();
@@ -172,10 +178,13 @@ void Graphics::drawDashedRodScaled(Vector3 from, Vector3 to, float factor)
     const float remainder = n - static_cast<float>(count);
     d.normalize();
     Vector3 p = from + d * (0.375f * factor * remainder);
+    const Frustum view = Frustum::fromCurrentMatrices();
+    const float dashReach = 0.5f * factor + 0.2f;
     glPushMatrix();
     for (int i = 0; i < count; ++i) {
         const Vector3 end = p + d * (0.75f * factor);
-        drawRod(p, end, 1.0f);
+        if (view.mayShow((p + end) * 0.5f, dashReach))
+            drawRod(p, end, 1.0f);
         p = end + d * (0.25f / factor);
     }
     glPopMatrix();
