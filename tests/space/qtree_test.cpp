@@ -8,6 +8,7 @@
 
 #include "space/space.h"
 #include "support/testobjects.h"
+#include "uml/umlcodes.h"
 
 namespace talmo {
 namespace {
@@ -171,6 +172,34 @@ TEST_F(QTreeTest, RefileFollowsMovedInstances)
     spaceTree.refile();
     spaceTree.collectVisible({-1900, 0, 70});
     EXPECT_FLOAT_EQ(moved->distance, 70);
+}
+
+// The bound on the instances in all grows with the model: a model of many objects that
+// each appear a few times is made whole, and the bound still stops an explosion. The limit
+// follows the objects the space holds and goes with them.
+TEST(InstanceBound, GrowsWithTheObjects)
+{
+    Space space;
+    TestObject* diagram = static_cast<TestObject*>(space.add(std::make_unique<TestObject>(ObjectType::ClassDiagram, "D")));
+    TestObject* element = static_cast<TestObject*>(space.add(std::make_unique<TestObject>(ObjectType::Class, "C")));
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    QTree& tree = space.tree();
+    EXPECT_EQ(tree.instanceLimit, IUObject::maxInstances); // two objects: the bound on all
+    struct Case {
+        std::size_t limit, made;
+        bool may;
+    };
+    for (const Case& c : {Case{0, IUObject::maxInstances - 1, true}, Case{0, IUObject::maxInstances, false},
+                          Case{IUObject::maxInstances * 2, IUObject::maxInstances, true},
+                          Case{IUObject::maxInstances * 2, IUObject::maxInstances * 2, false}}) {
+        tree.instanceLimit = c.limit;
+        tree.instancesMade = c.made;
+        tree.instancesCut = false;
+        EXPECT_EQ(IUObject::mayMakeBelow(tree, diagram->instanceAt(0), element), c.may) << c.limit << " " << c.made;
+        EXPECT_EQ(tree.instancesCut, !c.may);
+    }
+    space.clear();
+    EXPECT_EQ(space.tree().instanceLimit, 0u);
 }
 
 } // namespace

@@ -63,7 +63,8 @@ std::string readInPartReason(const LoadResult& result)
         reason += (reason.empty() ? "" : "; ") + std::string("its elements appear on sub-diagrams past the bounds (") +
                   std::to_string(IUObject::maxDiagramDepth) + " nested levels, " +
                   std::to_string(IUObject::maxInstancesOfOne) + " appearances of one element, " +
-                  std::to_string(IUObject::maxInstances) + " in all); those appearances are left out";
+                  std::to_string(std::max(IUObject::maxInstances, result.instanceLimit)) +
+                  " in all); those appearances are left out";
     return reason;
 }
 

@@ -45,6 +45,8 @@ struct LoadResult {
     // The model's appearances reached the bounds on nesting or number (IUObject::mayMakeBelow)
     // and the rest were not made: the model is shown in part.
     bool instancesCut = false;
+    // The bound on their number in all (at least IUObject::maxInstances).
+    std::size_t instanceLimit = 0;
 
     // Nothing was loaded: the file is missing or holds no model.
     bool failed() const { return fileMissing || notAModel; }

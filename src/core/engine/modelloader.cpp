@@ -1,5 +1,6 @@
 #include "engine/modelloader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "engine/diagramgenerator.h"
 #include "engine/modelfile.h"
 #include "engine/rosebuilder.h"
+#include "uml/iuobject.h"
 #include "platform/filecontents.h"
 #include "reader/headlessprogressview.h"
 #include "reader/rosemdl.h"
@@ -172,6 +174,7 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
         space.fitDiagrams();
         space.wrapRows();
         result.instancesCut = space.tree().instancesCut;
+        result.instanceLimit = std::max(IUObject::maxInstances, space.tree().instanceLimit);
         noteReadInPart();
         return result;
     }
@@ -210,6 +213,7 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     space.fitDiagrams();
     space.wrapRows();
     result.instancesCut = space.tree().instancesCut;
+    result.instanceLimit = std::max(IUObject::maxInstances, space.tree().instanceLimit);
     reader.clear();
     noteReadInPart();
     return result;

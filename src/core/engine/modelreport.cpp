@@ -1,5 +1,6 @@
 #include "engine/modelreport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -105,7 +106,8 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
         << result.unresolvedLifelines << " lifelines\n";
     if (result.instancesCut)
         out << "appearances: cut at " << IUObject::maxDiagramDepth << " levels of sub-diagrams, "
-            << IUObject::maxInstancesOfOne << " of one element or " << IUObject::maxInstances << " in all\n";
+            << IUObject::maxInstancesOfOne << " of one element or "
+            << std::max(IUObject::maxInstances, result.instanceLimit) << " in all\n";
     out << "load time: " << static_cast<long long>(loadMilliseconds + 0.5) << " ms\n";
     return out.str();
 }

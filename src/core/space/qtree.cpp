@@ -148,6 +148,7 @@ void QTree::clear()
 {
     instancesMade = 0;
     instancesCut = false;
+    instanceLimit = 0;
     m_root.size = rootSize;
     m_root.instances.clear();
     m_root.units = {};

@@ -73,6 +73,7 @@ IUML* Space::add(std::unique_ptr<IUML> object)
     m_entries.push_front({std::move(object), 1.0f, 0.0f, false});
     m_entryOf[added] = &m_entries.front();
     m_index.add(added);
+    m_tree.instanceLimit = std::max(IUObject::maxInstances, instancesPerObject * m_entries.size());
     return added;
 }
 

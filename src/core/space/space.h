@@ -81,6 +81,8 @@ public:
     // with shorter rows keep their rows. Once a load has placed everything.
     void wrapRows();
     static constexpr std::size_t wrapLength = 12;
+    // A model may make this many instances for each of its objects, beyond the bound on all.
+    static constexpr std::size_t instancesPerObject = 8;
     static constexpr float wrapRise = 200.0f;
     static constexpr float wrapDepth = 100.0f;
     // The box round the planes and title bars of the top-level diagrams; false when none.

@@ -29,7 +29,8 @@ bool IUObject::nestsInItself(const ObjectInstance* parent, const IUObject* child
 
 bool IUObject::mayMakeBelow(InstanceFiling& tree, const ObjectInstance* parent, const IUObject* child)
 {
-    bool may = tree.instancesMade < maxInstances && child->instanceCount() < maxInstancesOfOne;
+    bool may = tree.instancesMade < std::max(maxInstances, tree.instanceLimit) &&
+               child->instanceCount() < maxInstancesOfOne;
     if (may && isDiagramType(child->type())) {
         int diagrams = 0;
         for (const ObjectInstance* at = parent; at; at = at->parent)

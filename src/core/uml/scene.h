@@ -48,6 +48,9 @@ public:
     // nesting or number left some out. Counted until cleared.
     std::size_t instancesMade = 0;
     bool instancesCut = false;
+    // The bound on the number of instances in all: IUObject::maxInstances, or more for a
+    // model of more objects (a few appearances of each are no explosion).
+    std::size_t instanceLimit = 0;
 
 protected:
     ~InstanceFiling() = default;
