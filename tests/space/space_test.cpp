@@ -396,6 +396,26 @@ TEST_F(SpaceFrame, WhatCannotShowIsLeftAlone)
     EXPECT_GT(b->instanceAt(0)->distance, 0.0f);
 }
 
+// The boxes are worked out again for everything when a tree reaches past its box, and not
+// when it moves inside it (classes folding their members in as the camera goes away).
+TEST_F(SpaceFrame, BoxesAreWorkedOutAgainWhenATreeLeavesIt)
+{
+    TestObject* diagram = addObject(space, ObjectType::ClassDiagram, "D");
+    TestObject* a = addObject(space, ObjectType::Class, "A");
+    space.attach(a, diagram, {10, 0, 0}, {});
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    ObjectInstance* top = diagram->instanceAt(0);
+    UnitCulling culling;
+    std::vector<ObjectInstance*> lit;
+    EXPECT_TRUE(space.tree().bound(culling, lit));
+    EXPECT_FALSE(space.tree().bound(culling, lit));
+    a->moveInstance(top, {5, 0, 0});
+    EXPECT_FALSE(space.tree().bound(culling, lit));
+    a->moveInstance(top, {500, 0, 0});
+    EXPECT_TRUE(space.tree().bound(culling, lit));
+    EXPECT_FALSE(space.tree().bound(culling, lit));
+}
+
 // Two classes on a diagram that lies above the view, joined by a relation: the rod is drawn
 // once a frame whenever it crosses the view, whichever of its ends is out of it, and never
 // when it lies wholly outside.

@@ -58,8 +58,8 @@ public:
     void clear();
 
     const QTreeNode& root() const { return m_root; }
-    // Works the units' boxes and the cells' out again if instances changed.
-    void bound(UnitCulling& culling, std::vector<ObjectInstance*>& lit) { culling.refresh(m_root, lit); }
+    // Works the units' boxes and the cells' out again if instances changed; true when it did.
+    bool bound(UnitCulling& culling, std::vector<ObjectInstance*>& lit) { return culling.refresh(m_root, lit); }
     // How far the view reaches this frame: viewReach, farther when the camera stands back to
     // see a large model whole.
     void setReach(float reach) { m_reach = reach; }

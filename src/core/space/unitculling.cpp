@@ -41,7 +41,8 @@ void eachInstance(const QTreeNode& node, const Visit& visit)
 }
 
 // The cell's box: the boxes of the units of its instances and of its cells'.
-const UnitBound& boundCells(QTreeNode& node, const absl::flat_hash_map<const ObjectInstance*, UnitBound>& units)
+template <typename Units>
+const UnitBound& boundCells(QTreeNode& node, const Units& units)
 {
     node.units = {};
     for (const auto& child : node.children)
@@ -49,7 +50,7 @@ const UnitBound& boundCells(QTreeNode& node, const absl::flat_hash_map<const Obj
             node.units.add(boundCells(*child, units));
     for (const ObjectInstance* instance : node.instances)
         if (auto it = units.find(instance->topLevel()); it != units.end())
-            node.units.add(it->second);
+            node.units.add(it->second.bound);
     return node.units;
 }
 
@@ -70,6 +71,16 @@ void UnitBound::add(const Vector3& centre, float radius)
             std::max(high.z, centre.z + radius)};
 }
 
+bool UnitBound::holds(const UnitBound& other) const
+{
+    if (other.always && !always)
+        return false;
+    if (other.empty())
+        return true;
+    return !empty() && low.x <= other.low.x && low.y <= other.low.y && low.z <= other.low.z &&
+           high.x >= other.high.x && high.y >= other.high.y && high.z >= other.high.z;
+}
+
 void UnitBound::add(const UnitBound& other)
 {
     always = always || other.always;
@@ -86,16 +97,44 @@ void UnitBound::add(const UnitBound& other)
 
 bool UnitCulling::refresh(QTreeNode& root, std::vector<ObjectInstance*>& lit)
 {
-    if (m_generation == ObjectInstance::geometryGeneration)
+    if (m_generation == ObjectInstance::geometryGeneration && followMoves())
         return false;
     m_units.clear();
     eachInstance(root, [&](ObjectInstance& instance) {
-        addInstance(m_units[instance.topLevel()], instance);
+        Unit& unit = m_units[instance.topLevel()];
+        addInstance(unit.bound, instance);
+        unit.instances.push_back(&instance);
         if (instance.picked || instance.closeHover || instance.maximiseHover || instance.minimiseHover)
             lit.push_back(&instance);
     });
     boundCells(root, m_units);
     m_generation = ObjectInstance::geometryGeneration;
+    m_movesRead = lastMoveKept();
+    return true;
+}
+
+std::size_t UnitCulling::lastMoveKept()
+{
+    // A tree that moves again right after is not logged twice: the last entry is looked at
+    // again next time.
+    const std::size_t logged = ObjectInstance::movedTrees.size();
+    return logged > 0 ? logged - 1 : 0;
+}
+
+bool UnitCulling::followMoves()
+{
+    const std::vector<const ObjectInstance*>& moved = ObjectInstance::movedTrees;
+    for (; m_movesRead < moved.size(); ++m_movesRead) {
+        const auto it = m_units.find(moved[m_movesRead]);
+        if (it == m_units.end())
+            return false;
+        UnitBound now;
+        for (const ObjectInstance* instance : it->second.instances)
+            addInstance(now, *instance);
+        if (!it->second.bound.holds(now))
+            return false;
+    }
+    m_movesRead = lastMoveKept();
     return true;
 }
 
@@ -114,8 +153,10 @@ bool UnitCulling::mayMatter(const UnitBound& bound) const
     if (bound.empty())
         return false;
     const Vector3 centre = (bound.low + bound.high) * 0.5f;
-    // The box's sphere, with room for rounding.
+    // The box's sphere, with room for rounding; a box too large for floats is never left out.
     const float radius = (bound.high - bound.low).length() * 0.5f * 1.01f + 1.0f;
+    if (!(std::isfinite(radius) && std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z)))
+        return true;
     if (m_view.mayShow(centre, radius))
         return true;
     if (!m_rayCounts)
@@ -132,13 +173,14 @@ bool UnitCulling::mayMatter(const UnitBound& bound) const
 bool UnitCulling::mayMatter(const ObjectInstance* instance) const
 {
     const auto it = m_units.find(instance->topLevel());
-    return it == m_units.end() || mayMatter(it->second);
+    return it == m_units.end() || mayMatter(it->second.bound);
 }
 
 void UnitCulling::clear()
 {
     m_units.clear();
     m_generation = 0;
+    m_movesRead = 0;
 }
 
 } // namespace talmo

@@ -29,13 +29,16 @@ struct UnitBound {
     bool empty() const { return low.x > high.x; }
     void add(const Vector3& centre, float radius);
     void add(const UnitBound& other);
+    // Whether everything the other box holds lies in this one.
+    bool holds(const UnitBound& other) const;
 };
 
 class UnitCulling {
 public:
-    // Works the boxes out again when instances were made, moved, scaled, turned or gained
-    // lines since the last time (the quad tree's cells hold every instance); adds to lit the
-    // instances found picked or with a title bar's box lit. True when it worked them out.
+    // Works the boxes out again when instances were made, filed or released or gained lines
+    // since the last time (the quad tree's cells hold every instance), or when a tree that
+    // moved now reaches past its box; a tree that moved inside its box keeps it. Adds to lit
+    // the instances found picked or with a title bar's box lit. True when it worked them out.
     bool refresh(QTreeNode& root, std::vector<ObjectInstance*>& lit);
     // The frame's view, and the mouse ray's line when the pointer is in the view.
     void setView(const Frustum& view, const Vector3& rayFrom, const Vector3& rayAlong, bool pointerInView);
@@ -47,8 +50,17 @@ public:
     void clear();
 
 private:
-    absl::flat_hash_map<const ObjectInstance*, UnitBound> m_units;
+    struct Unit {
+        UnitBound bound;
+        std::vector<ObjectInstance*> instances;
+    };
+    // Looks at the trees moved since the last time: true when each still lies in its box.
+    bool followMoves();
+    static std::size_t lastMoveKept();
+
+    absl::flat_hash_map<const ObjectInstance*, Unit> m_units;
     std::uint64_t m_generation = 0;
+    std::size_t m_movesRead = 0;
     Frustum m_view;
     Vector3 m_rayFrom;
     Vector3 m_rayAlong;

@@ -226,7 +226,7 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
             continue;
         const Vector3 moved = move.position - instance->position;
         if (!(moved == Vector3{}))
-            ObjectInstance::geometryChanged();
+            ObjectInstance::geometryMoved(instance);
         instance->position = move.position;
         object->updateInstance(instance);
 
@@ -242,7 +242,7 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
                     const float childScale = link.factor * instance->scale;
                     const Vector3 childRotation = instance->rotation + link.rotation;
                     if (child->scale != childScale || !(child->rotation == childRotation))
-                        ObjectInstance::geometryChanged();
+                        ObjectInstance::geometryMoved(child);
                     child->scale = childScale;
                     child->rotation = childRotation;
                 }

@@ -9,6 +9,19 @@ float ObjectInstance::extent() const
     return owner->size * scale;
 }
 
+void ObjectInstance::geometryMoved(const ObjectInstance* instance)
+{
+    // A long log is no cheaper to follow than working everything out again.
+    constexpr std::size_t longestLog = 4096;
+    const ObjectInstance* top = instance->topLevel();
+    if (!movedTrees.empty() && movedTrees.back() == top)
+        return;
+    if (movedTrees.size() >= longestLog)
+        geometryChanged();
+    else
+        movedTrees.push_back(top);
+}
+
 ObjectInstance* ObjectInstance::nearestVisible()
 {
     ObjectInstance* instance = this;

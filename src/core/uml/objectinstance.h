@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/vector3.h"
 
@@ -43,11 +44,19 @@ struct ObjectInstance {
             at = at->parent;
         return at;
     }
-    // Counts the changes that may move what instances cover (made, moved, scaled, turned,
-    // lines added or taken away), so that bounds worked out from them know when to be worked
-    // out again. Spaces share it: a change in one makes the others look again, never less.
+    // What bounds worked out from the instances must look at again. The generation counts the
+    // changes that call for all of them anew (instances made, filed or released, lines added or
+    // taken away); between them, the trees whose instances moved, were scaled or turned are
+    // logged by their top-level instances. Spaces share both: a change in one makes the others
+    // look again, never less.
     static inline std::uint64_t geometryGeneration = 1;
-    static void geometryChanged() { ++geometryGeneration; }
+    static inline std::vector<const ObjectInstance*> movedTrees;
+    static void geometryChanged()
+    {
+        ++geometryGeneration;
+        movedTrees.clear();
+    }
+    static void geometryMoved(const ObjectInstance* instance);
     // The nearest visible instance from this one up through its parents; null when none.
     ObjectInstance* nearestVisible();
 };

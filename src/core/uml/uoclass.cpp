@@ -234,7 +234,7 @@ void UOClass::updateInstance(ObjectInstance* instance)
             return;
         if (ObjectInstance* placed = child->findInstance(instance)) {
             if (placed->scale != scale * factor)
-                ObjectInstance::geometryChanged();
+                ObjectInstance::geometryMoved(placed);
             placed->scale = scale * factor;
             placed->visible = true;
         }

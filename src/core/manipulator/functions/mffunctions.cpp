@@ -27,7 +27,7 @@ void MFColor::apply(ObjectInstance* instance) const
 void MFSize::apply(ObjectInstance* instance) const
 {
     instance->scale = value;
-    ObjectInstance::geometryChanged();
+    ObjectInstance::geometryMoved(instance);
     instance->owner->moveInstance(instance->parent, instance->position);
 }
 
