@@ -239,12 +239,8 @@ void COpenGLView::renderFrame(std::vector<unsigned char>* grab)
     m_timer.Update();
     m_timer.Reset();
     RenderScene(m_timer.GetElapsedSeconds());
-    if (grab) {
-        grab->resize(static_cast<std::size_t>(m_glSize.width()) * m_glSize.height() * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, m_glSize.width(), m_glSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, grab->data());
-    }
+    if (grab)
+        readBackBuffer(*grab);
     m_context->swapBuffers(m_surface);
 
     // Developers see the frame rate on the debug channel every five seconds.
@@ -260,6 +256,14 @@ void COpenGLView::renderFrame(std::vector<unsigned char>* grab)
             m_countStart = now;
         }
     }
+}
+
+void COpenGLView::readBackBuffer(std::vector<unsigned char>& pixels) const
+{
+    pixels.resize(static_cast<std::size_t>(m_glSize.width()) * m_glSize.height() * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, m_glSize.width(), m_glSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
 QImage COpenGLView::grabFramebuffer()
@@ -286,10 +290,7 @@ void COpenGLView::pauseLoop()
         // The last frame shown is still in the back buffer: the swap copies it to the window.
         makeCurrent();
         m_pausedSize = m_glSize;
-        m_pausedFrame.resize(static_cast<std::size_t>(m_glSize.width()) * m_glSize.height() * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, m_glSize.width(), m_glSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_pausedFrame.data());
+        readBackBuffer(m_pausedFrame);
     }
     m_running = false;
     StopFrameLoop();

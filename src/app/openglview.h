@@ -85,6 +85,8 @@ private:
     void paintGL();
     // Draws the scene's frame and shows it; `grab` reads it back before it is shown.
     void renderFrame(std::vector<unsigned char>* grab = nullptr);
+    // The back buffer's pixels, rows from the bottom up, RGBA.
+    void readBackBuffer(std::vector<unsigned char>& pixels) const;
     // Stops the loop; the last frame shown is kept to show again on an expose while the loop
     // stands (a dialog moved over the view, a load).
     void pauseLoop();
