@@ -109,23 +109,21 @@ bool UnitCulling::refresh(QTreeNode& root, std::vector<ObjectInstance*>& lit)
     });
     boundCells(root, m_units);
     m_generation = ObjectInstance::geometryGeneration;
-    m_movesRead = lastMoveKept();
+    markRead(ObjectInstance::movedTrees.size());
     return true;
 }
 
-std::size_t UnitCulling::lastMoveKept()
+void UnitCulling::markRead(std::size_t read)
 {
-    // A tree that moves again right after is not logged twice: the last entry is looked at
-    // again next time.
-    const std::size_t logged = ObjectInstance::movedTrees.size();
-    return logged > 0 ? logged - 1 : 0;
+    m_movesRead = read;
+    ObjectInstance::movedTreesRead = std::max(ObjectInstance::movedTreesRead, read);
 }
 
 bool UnitCulling::followMoves()
 {
     const std::vector<const ObjectInstance*>& moved = ObjectInstance::movedTrees;
-    for (; m_movesRead < moved.size(); ++m_movesRead) {
-        const auto it = m_units.find(moved[m_movesRead]);
+    for (std::size_t i = m_movesRead; i < moved.size(); ++i) {
+        const auto it = m_units.find(moved[i]);
         if (it == m_units.end())
             return false;
         UnitBound now;
@@ -134,7 +132,7 @@ bool UnitCulling::followMoves()
         if (!it->second.bound.holds(now))
             return false;
     }
-    m_movesRead = lastMoveKept();
+    markRead(moved.size());
     return true;
 }
 

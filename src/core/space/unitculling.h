@@ -56,7 +56,7 @@ private:
     };
     // Looks at the trees moved since the last time: true when each still lies in its box.
     bool followMoves();
-    static std::size_t lastMoveKept();
+    void markRead(std::size_t read);
 
     absl::flat_hash_map<const ObjectInstance*, Unit> m_units;
     std::uint64_t m_generation = 0;

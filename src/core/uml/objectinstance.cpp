@@ -14,7 +14,8 @@ void ObjectInstance::geometryMoved(const ObjectInstance* instance)
     // A long log is no cheaper to follow than working everything out again.
     constexpr std::size_t longestLog = 4096;
     const ObjectInstance* top = instance->topLevel();
-    if (!movedTrees.empty() && movedTrees.back() == top)
+    // Logged last and read by nobody yet: its readers will see where it stands now.
+    if (movedTrees.size() > movedTreesRead && movedTrees.back() == top)
         return;
     if (movedTrees.size() >= longestLog)
         geometryChanged();

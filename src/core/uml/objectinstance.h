@@ -51,10 +51,13 @@ struct ObjectInstance {
     // look again, never less.
     static inline std::uint64_t geometryGeneration = 1;
     static inline std::vector<const ObjectInstance*> movedTrees;
+    // How much of the log some reader has read: a tree is logged again after that.
+    static inline std::size_t movedTreesRead = 0;
     static void geometryChanged()
     {
         ++geometryGeneration;
         movedTrees.clear();
+        movedTreesRead = 0;
     }
     static void geometryMoved(const ObjectInstance* instance);
     // The nearest visible instance from this one up through its parents; null when none.
