@@ -40,7 +40,11 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            // A click gives the view the focus, as a click on the widget did.
+            // A click activates the window and gives the view the focus, as a click on the
+            // widget did (this window takes no focus of its own; without activation the keys
+            // went wherever the pointer was once a menu had closed).
+            if (!m_view->isActiveWindow())
+                m_view->activateWindow();
             if (m_view->focusPolicy() & Qt::ClickFocus)
                 m_view->setFocus(Qt::MouseFocusReason);
             [[fallthrough]];

@@ -379,9 +379,14 @@ private slots:
         talmo::UOClass* cls = addClassAtTheOrigin(view->scene().space(), "Asiakas");
         waitUntilStill(view);
         QWindow* surface = view->surface();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
         m_frame->tree()->setFocus();
         QVERIFY(!view->hasFocus());
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(m_frame->isActiveWindow());
         QTRY_VERIFY(view->hasFocus());
         QTest::keyClick(surface, Qt::Key_Up);
         QCOMPARE(logEntries(view->scene()).last(), QStringLiteral("Näppäimistö : Zoom in"));
