@@ -202,5 +202,23 @@ TEST(InstanceBound, GrowsWithTheObjects)
     EXPECT_EQ(space.tree().instanceLimit, 0u);
 }
 
+// Whether an object was placed is the space's own record of it, found by the order it was
+// added: an object of another space, with the same place in its own, is not placed here.
+TEST(SpaceEntries, PlacedIsAskedOfTheSpaceThatHoldsTheObject)
+{
+    Space one, other;
+    TestObject* a = static_cast<TestObject*>(one.add(std::make_unique<TestObject>(ObjectType::ClassDiagram, "A")));
+    TestObject* b = static_cast<TestObject*>(one.add(std::make_unique<TestObject>(ObjectType::ClassDiagram, "B")));
+    TestObject* c = static_cast<TestObject*>(other.add(std::make_unique<TestObject>(ObjectType::ClassDiagram, "C")));
+    one.placeTopLevel(a, {0, 0, 0}, {});
+    other.placeTopLevel(c, {0, 0, 0}, {});
+    EXPECT_TRUE(one.isPlaced(a));
+    EXPECT_FALSE(one.isPlaced(b));
+    EXPECT_FALSE(one.isPlaced(c)); // the first added in its space, as A is in this one
+    EXPECT_TRUE(other.isPlaced(c));
+    EXPECT_FALSE(other.isPlaced(a));
+    EXPECT_FALSE(one.isPlaced(nullptr));
+}
+
 } // namespace
 } // namespace talmo

@@ -52,7 +52,6 @@ void Space::clear()
     m_picked = nullptr;
     m_manipulator.clear();
     m_index.clear();
-    m_entryOf.clear();
     m_appearances.clear();
     m_fit.clear();
     for (SpaceEntry& entry : m_entries) {
@@ -71,7 +70,6 @@ IUML* Space::add(std::unique_ptr<IUML> object)
     added->setCamera(&m_camera);
     added->setGraphics(m_graphics.get());
     m_entries.push_front({std::move(object), 1.0f, 0.0f, false});
-    m_entryOf[added] = &m_entries.front();
     m_index.add(added);
     m_tree.instanceLimit = std::max(IUObject::maxInstances, instancesPerObject * m_entries.size());
     return added;
@@ -136,16 +134,25 @@ void Space::placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation)
         return;
     // The object itself is placed, not the newest object of the same name: models have many
     // diagrams called "Main".
-    if (auto entry = m_entryOf.find(object); entry != m_entryOf.end())
-        entry->second->placed = true;
+    if (const std::size_t at = entryIndex(object); at < m_entries.size())
+        m_entries[at].placed = true;
     ObjectInstance* instance = object->createInstance(position, rotation, 0.0f, 1.0f, nullptr);
     object->createChildInstances(m_tree, instance);
 }
 
 bool Space::isPlaced(const IUML* object) const
 {
-    const auto entry = m_entryOf.find(object);
-    return entry != m_entryOf.end() && entry->second->placed;
+    const std::size_t at = entryIndex(object);
+    return at < m_entries.size() && m_entries[at].placed;
+}
+
+std::size_t Space::entryIndex(const IUML* object) const
+{
+    const std::size_t added = object ? object->m_registrySequence : 0;
+    if (added == 0 || added > m_entries.size())
+        return m_entries.size();
+    const std::size_t at = m_entries.size() - added;
+    return m_entries[at].object.get() == object ? at : m_entries.size();
 }
 
 long Space::dumpIndex(const ObjectInstance* instance) const

@@ -155,7 +155,9 @@ private:
     Camera m_camera;
     std::unique_ptr<Graphics> m_graphics;
     std::deque<SpaceEntry> m_entries; // newest first
-    absl::flat_hash_map<const IUML*, SpaceEntry*> m_entryOf;
+    // Where the entry of an object the space holds stands, found by the number the index gave
+    // it as it was added (the n-th added stands n-th from the back); the end for another's.
+    std::size_t entryIndex(const IUML* object) const;
     // How often each element is shown on each diagram so far, for the appearance of the next.
     absl::flat_hash_map<std::pair<const IUObject*, const IUObject*>, std::uint16_t> m_appearances;
     DiagramFit m_fit;
