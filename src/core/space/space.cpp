@@ -389,16 +389,20 @@ void Space::update(float dt)
     m_camera.update(dt);
 }
 
+float Space::shownRadius(const ObjectInstance* instance)
+{
+    // Generous bounds: a diagram's title may run past its plane, an element's labels past its body.
+    const float extent = instance->extent();
+    return isDiagramType(instance->owner->type()) ? extent * 2.0f + 10.0f : extent * 3.0f + 15.0f * instance->scale;
+}
+
 bool Space::mayShow(const Frustum& frustum, const ObjectInstance* instance)
 {
     const IUObject* owner = instance->owner;
     // Lines run between far instances, and lifelines hang far below their diagram.
     if (owner->hasAnyLines() || owner->type() == ObjectType::SequenceDiagram)
         return true;
-    // Generous bounds: a diagram's title may run past its plane, an element's labels past its body.
-    const float extent = instance->extent();
-    const float radius = isDiagramType(owner->type()) ? extent * 2.0f + 10.0f : extent * 3.0f + 15.0f * instance->scale;
-    if (frustum.mayShow(instance->position, radius))
+    if (frustum.mayShow(instance->position, shownRadius(instance)))
         return true;
     // The link to the parent is drawn by the child.
     return instance->parent && frustum.mayShow(instance->parent->position, instance->parent->extent());

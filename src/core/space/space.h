@@ -120,6 +120,8 @@ public:
     const std::vector<ObjectInstance*>& drawList() const { return m_drawList; }
     // Depth key: the distance to the eye less half the instance's extent.
     static float depthKey(const ObjectInstance* instance);
+    // The radius about the instance's position within which it draws itself.
+    static float shownRadius(const ObjectInstance* instance);
 
     // The animations, for the objects.
     void addMove(ObjectInstance* instance, bool applyToAll, const Vector3* offsets, int count,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "space/qtree.h"
+#include "space/space.h"
 #include "uml/iuobject.h"
 #include "uml/umlcodes.h"
 
@@ -11,18 +12,12 @@ namespace talmo {
 
 namespace {
 
-// How far the labels along a relation's rod may reach from it (as the draw pass has it).
-constexpr float rodLabelReach = 20.0f;
-
-// What one instance may cover: the draw pass's bound of it (a diagram's title may run past
-// its plane, an element's labels past its body), the reach of the rods that start at it, and
-// the sphere pick may hit.
+// What one instance may cover: the draw pass's bound of it, the reach of the rods that start
+// at it with their labels, and the sphere pick may hit.
 void addInstance(UnitBound& bound, const ObjectInstance& instance)
 {
     const IUObject* owner = instance.owner;
-    const float extent = instance.extent();
-    const float shown = isDiagramType(owner->type()) ? extent * 2.0f + 10.0f : extent * 3.0f + 15.0f * instance.scale;
-    bound.add(instance.position, std::max(shown, rodLabelReach));
+    bound.add(instance.position, std::max(Space::shownRadius(&instance), IUObject::rodLabelReach));
     const PickSphere pick = owner->pickSphere(instance);
     if (pick.radius >= 0.0f)
         bound.add(pick.centre, pick.radius);

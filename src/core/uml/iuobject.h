@@ -142,6 +142,8 @@ public:
     // Writes "<object><type> - <action> - <source>" to the space's action log.
     void logAction(const ObjectInstance* instance, int action, Scene* space, int source) const;
 
+    // How far the labels along a relation's rod may reach from it.
+    static constexpr float rodLabelReach = 20.0f;
     // The current instance, loaded by applyInstance.
     Vector3 position;
     Vector3 rotation;

@@ -20,13 +20,6 @@
 
 namespace talmo {
 
-namespace {
-
-// How far the labels along a relation's rod may reach from it.
-constexpr float rodLabelReach = 20.0f;
-
-} // namespace
-
 // --- Drawing --------------------------------------------------------------------------------
 
 void IUObject::draw()
