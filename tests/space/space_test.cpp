@@ -70,6 +70,44 @@ TEST(SpaceRegistry, NewestFirstAndLookUps)
     EXPECT_EQ(space.find("Overview", ObjectType::Any), nullptr);
 }
 
+// A text shared by several items keeps them in registration order, whichever order names
+// come and go in, and falls back to one item and to none.
+TEST(SpaceRegistry, ItemsSharingATextStayInRegistrationOrder)
+{
+    Space space;
+    TestObject* a = addObject(space, ObjectType::Class, "Shared", "q");
+    TestObject* b = addObject(space, ObjectType::Class, "Shared", "q");
+    TestObject* c = addObject(space, ObjectType::Class, "Shared", "q");
+    EXPECT_EQ(space.find("Shared", ObjectType::Class), c);
+
+    c->setName("Other");
+    EXPECT_EQ(space.find("Shared", ObjectType::Class), b);
+    a->setName("Gone");
+    b->setName("Gone");
+    EXPECT_EQ(space.find("Shared", ObjectType::Class), nullptr);
+    EXPECT_EQ(space.find("Gone", ObjectType::Class), b);
+
+    // The older item named again stands behind the newer one whatever the order of naming.
+    c->setName("Shared");
+    b->setName("Shared");
+    a->setName("Shared");
+    a->setName("Shared");
+    EXPECT_EQ(space.find("Shared", ObjectType::Class), c);
+    c->setName(nullptr);
+    EXPECT_EQ(space.find("Shared", ObjectType::Class), b);
+    b->setName(nullptr);
+    EXPECT_EQ(space.find("Shared", ObjectType::Class), a);
+    EXPECT_EQ(space.find("Gone", ObjectType::Class), nullptr);
+
+    EXPECT_EQ(space.findByKey("q"), c);
+    c->setKey("r");
+    b->setKey(nullptr);
+    EXPECT_EQ(space.findByKey("q"), a);
+    EXPECT_EQ(space.findByKey("r"), c);
+    a->setKey(nullptr);
+    EXPECT_EQ(space.findByKey("q"), nullptr);
+}
+
 TEST(SpaceLayout, AttachAfterPlacementFollowsTheRotatedScaledFrame)
 {
     Space space;

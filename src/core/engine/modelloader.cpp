@@ -210,11 +210,12 @@ LoadResult loadRegularFile(const std::string& path, Space& space, StringList& st
     // Classes of the root categories are the model's, which is named after the file.
     generateDiagrams(space, strings, builder.packageOf(), std::filesystem::path(path).stem().string(), result);
     builder.showUnheldInteractions();
+    // The document is read no further: fitting and wrapping work on the space alone.
+    reader.clear();
     space.fitDiagrams();
     space.wrapRows();
     result.instancesCut = space.tree().instancesCut;
     result.instanceLimit = std::max(IUObject::maxInstances, space.tree().instanceLimit);
-    reader.clear();
     noteReadInPart();
     return result;
 }

@@ -166,7 +166,7 @@ std::unique_ptr<IURelation> makeRelation(int kind)
 
 class RoseBuilder::Builder {
 public:
-    Builder(const IDocument& document, Space& space, StringList& strings, LoadResult& result)
+    Builder(IDocument& document, Space& space, StringList& strings, LoadResult& result)
         : m_document(document), m_space(space), m_strings(strings), m_result(result) {}
 
     void build()
@@ -236,7 +236,7 @@ private:
     void buildClasses()
     {
         m_classObjects.reserve(m_document.classCount());
-        for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
+        for (std::size_t i = 0; Classes* classifier = m_document.classAt(i); ++i) {
             auto element = makeElement(*classifier);
             element->setName(classifier->name());
             IUObject* object = add(std::move(element));
@@ -250,6 +250,9 @@ private:
                     m_space.attach(add(std::move(made)), object, {}, {});
                 }
             }
+            // Nothing reads the member lists again, and the space's objects for a large model's
+            // members would otherwise stand beside them at the peak of the load.
+            classifier->releaseMembers();
         }
     }
 
@@ -257,7 +260,7 @@ private:
     {
         std::size_t useCasePlaces = 0;
         for (std::size_t i = 0; i < m_document.diagramCount(); ++i) {
-            const Diagram* diagram = m_document.diagramAt(i);
+            Diagram* diagram = m_document.diagramAt(i);
             auto made = makeDiagram(diagram->kind());
             made->setName(diagram->name());
             IUObject* object = add(std::move(made));
@@ -268,6 +271,7 @@ private:
                 continue;
             }
             placeViews(*diagram, *object);
+            diagram->releaseViews(); // read no further, as the members
             // A state machine's diagram that a classifier holds hangs below it.
             if (const Classes* owner = m_document.findClassByQuid(diagram->ownerQuid());
                 owner && m_classObjects.contains(owner)) {
@@ -537,7 +541,7 @@ private:
         }
     }
 
-    const IDocument& m_document;
+    IDocument& m_document; // its classifiers' member lists are released as they are built
     Space& m_space;
     std::size_t m_classPlaces = 0; // the class row's places so far, which the other rows share
     StringList& m_strings;
@@ -560,7 +564,7 @@ private:
     absl::flat_hash_set<const Diagram*> m_owned;
 };
 
-RoseBuilder::RoseBuilder(const IDocument& document, Space& space, StringList& strings, LoadResult& result)
+RoseBuilder::RoseBuilder(IDocument& document, Space& space, StringList& strings, LoadResult& result)
     : m_builder(std::make_unique<Builder>(document, space, strings, result))
 {
 }

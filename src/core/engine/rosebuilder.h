@@ -16,8 +16,9 @@ class StringList;
 
 class RoseBuilder {
 public:
-    // Counts what it could not join in result.
-    RoseBuilder(const IDocument& document, Space& space, StringList& strings, LoadResult& result);
+    // Counts what it could not join in result. The classifiers' member lists are released
+    // as their members are built.
+    RoseBuilder(IDocument& document, Space& space, StringList& strings, LoadResult& result);
     ~RoseBuilder();
     RoseBuilder(const RoseBuilder&) = delete;
     RoseBuilder& operator=(const RoseBuilder&) = delete;

@@ -47,6 +47,12 @@ public:
     int generalizationCount() const { return m_generalizationCount; }
     const std::vector<ClassMember>& attributes() const { return m_attributes; }
     const std::vector<ClassMember>& operations() const { return m_operations; }
+    // Frees both member lists: the builder calls it once it has made the members' objects.
+    void releaseMembers()
+    {
+        std::vector<ClassMember>().swap(m_attributes);
+        std::vector<ClassMember>().swap(m_operations);
+    }
     // The j-th member, or null past the end.
     const ClassMember* attributeAt(std::size_t j) const;
     const ClassMember* operationAt(std::size_t j) const;

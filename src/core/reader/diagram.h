@@ -85,6 +85,13 @@ public:
     std::size_t order() const { return m_order; }
     const std::vector<Connector>& connectors() const { return m_connectors; }
     const char* ownerQuid() const { return m_ownerQuid; }
+    // Frees the views and connectors: the builder calls it once it has placed them.
+    void releaseViews()
+    {
+        std::vector<DiagramView>().swap(m_views);
+        std::vector<Connector>().swap(m_connectors);
+        absl::flat_hash_map<long, std::size_t>().swap(m_viewIndex);
+    }
 
 private:
     IDocument* m_document;

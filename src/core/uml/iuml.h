@@ -82,6 +82,7 @@ protected:
 
 private:
     friend class SpaceIndex; // the space's index numbers the items it registers
+    friend class IndexBucket; // and keeps them in that order
     friend class Space;      // and the space finds an item's entry by that number
     // Order of registration, for the index; beside the type, where it costs no room.
     std::uint32_t m_registrySequence = 0;

@@ -46,6 +46,15 @@ IUObject::IUObject() = default;
 
 IUObject::~IUObject() = default;
 
+IUObject::Links& IUObject::links()
+{
+    if (!m_links)
+        m_links = std::make_unique<Links>();
+    return *m_links;
+}
+
+constinit const IUObject::Links IUObject::noLinks{};
+
 // --- Instances, children and relations -------------------------------------------------------
 
 void IUObject::updateInstance(ObjectInstance* instance)
@@ -81,7 +90,7 @@ void IUObject::addChild(IUObject* child, Vector3 offset, Vector3)
     link->child = child;
     link->offset = offset;
     link->factor = m_type == ObjectType::UseCase ? 0.1f : 0.5f;
-    m_children.push_back(std::move(link));
+    links().children.push_back(std::move(link));
     // A member's link is drawn from the child link: a large model has hundreds of thousands
     // of members, and a relation for each would be a third of its space.
     if (linkedByChildLinkOnly(child))
@@ -101,7 +110,7 @@ void IUObject::addRelation(IURelation*& relation)
     relation = nullptr;
     if (!added)
         return;
-    m_relations.push_back(added);
+    links().relations.push_back(added);
     added->setGraphics(m_graphics);
     if (added->to() && added->to() != this) {
         IURelation* forTo = added;
@@ -111,27 +120,25 @@ void IUObject::addRelation(IURelation*& relation)
 
 void IUObject::removeRelation(IURelation* relation)
 {
-    const auto here = std::find(m_relations.begin(), m_relations.end(), relation);
-    if (here == m_relations.end())
+    if (!m_links)
         return;
-    m_relations.erase(here);
-    for (IUObject* end : {relation->from(), relation->to()}) {
-        if (end && end != this) {
-            auto& list = end->m_relations;
-            list.erase(std::remove(list.begin(), list.end(), relation), list.end());
-        }
-    }
+    const auto here = std::find(m_links->relations.begin(), m_links->relations.end(), relation);
+    if (here == m_links->relations.end())
+        return;
+    m_links->relations.erase(here);
+    for (IUObject* end : {relation->from(), relation->to()})
+        if (end && end != this && end->m_links)
+            std::erase(end->m_links->relations, relation);
     relation->releaseLinks();
     delete relation;
 }
 
 void IUObject::releaseLinks()
 {
-    while (!m_relations.empty())
-        removeRelation(m_relations.back());
-    m_children.clear();
+    while (m_links && !m_links->relations.empty())
+        removeRelation(m_links->relations.back());
+    m_links.reset();
     IUML::releaseLinks();
-    m_lineInstances.reset();
     parentInstance = nullptr;
     currentInstance = nullptr;
     m_instances.clear();
@@ -150,7 +157,8 @@ ChildLink* IUObject::findChildLink(const IUObject* child) const
 
 int IUObject::subDiagramCount() const
 {
-    return static_cast<int>(std::count_if(m_children.begin(), m_children.end(), [](const auto& link) {
+    const auto& links = linksOrNone().children;
+    return static_cast<int>(std::count_if(links.begin(), links.end(), [](const auto& link) {
         return isDiagramType(link->child->type());
     }));
 }

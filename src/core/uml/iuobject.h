@@ -62,13 +62,13 @@ public:
     // Unregisters the relation from both ends and deletes it; nothing when it is not here.
     void removeRelation(IURelation* relation);
     // Relations, newest first.
-    auto relations() const { return NewestFirst<IURelation*, AsIs>(m_relations); }
-    std::size_t relationCount() const { return m_relations.size(); }
+    auto relations() const { return NewestFirst<IURelation*, AsIs>(linksOrNone().relations); }
+    std::size_t relationCount() const { return linksOrNone().relations.size(); }
 
     // Child links, newest first.
     auto children() const
     {
-        return NewestFirst<std::unique_ptr<ChildLink>, Dereferenced>(m_children);
+        return NewestFirst<std::unique_ptr<ChildLink>, Dereferenced>(linksOrNone().children);
     }
     ChildLink* findChildLink(const IUObject* child) const;
     int subDiagramCount() const;
@@ -132,10 +132,11 @@ public:
     bool hasLines(const ObjectInstance* instance) const;
     void clearLines()
     {
-        m_lineInstances.reset();
+        if (m_links)
+            std::vector<ObjectInstance*>().swap(m_links->lineInstances);
         ObjectInstance::geometryChanged();
     }
-    bool hasAnyLines() const { return m_lineInstances && !m_lineInstances->empty(); }
+    bool hasAnyLines() const { return m_links && !m_links->lineInstances.empty(); }
     // The instances lines are drawn from, oldest first.
     const std::vector<ObjectInstance*>& lineInstances() const;
 
@@ -172,12 +173,19 @@ protected:
     static bool linkedByChildLinkOnly(const IUObject* child);
     void drawLines();
 
-    std::vector<IURelation*> m_relations;                   // shared with the other ends; newest last
-    std::vector<std::unique_ptr<ChildLink>> m_children;       // newest last
+    // What the object is linked to. Made when the first link is: most objects of a large model
+    // are members of classes, which have no relations, children or lines.
+    struct Links {
+        std::vector<IURelation*> relations;               // shared with the other ends; newest last
+        std::vector<std::unique_ptr<ChildLink>> children; // newest last
+        std::vector<ObjectInstance*> lineInstances;       // the instances lines are drawn from
+    };
+    Links& links();
+    const Links& linksOrNone() const { return m_links ? *m_links : noLinks; }
+    static const Links noLinks;
+
+    std::unique_ptr<Links> m_links;
     std::vector<std::unique_ptr<ObjectInstance>> m_instances; // newest last
-    // Made when the first line is: few objects ever have lines, and a large model has
-    // hundreds of thousands of objects.
-    std::unique_ptr<std::vector<ObjectInstance*>> m_lineInstances;
 };
 
 } // namespace talmo

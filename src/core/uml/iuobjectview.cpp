@@ -102,7 +102,7 @@ void IUObject::drawLines()
     if (linesDrawnThisFrame || !hasAnyLines() || !m_graphics)
         return;
     Graphics& g = *m_graphics;
-    for (ObjectInstance* line : *m_lineInstances) {
+    for (ObjectInstance* line : m_links->lineInstances) {
         ObjectInstance* from = line->nearestVisible();
         if (!from)
             continue;
@@ -227,28 +227,26 @@ void IUObject::addLines(ObjectInstance* instance)
 {
     if (hasLines(instance))
         return;
-    if (!m_lineInstances)
-        m_lineInstances = std::make_unique<std::vector<ObjectInstance*>>();
-    m_lineInstances->push_back(instance);
+    links().lineInstances.push_back(instance);
     ObjectInstance::geometryChanged(); // an object with lines is drawn wherever it stands
 }
 
 void IUObject::removeLines(const ObjectInstance* instance)
 {
-    if (m_lineInstances)
-        std::erase(*m_lineInstances, instance);
+    if (m_links)
+        std::erase(m_links->lineInstances, instance);
     ObjectInstance::geometryChanged();
 }
 
 bool IUObject::hasLines(const ObjectInstance* instance) const
 {
-    return m_lineInstances && std::find(m_lineInstances->begin(), m_lineInstances->end(), instance) != m_lineInstances->end();
+    const std::vector<ObjectInstance*>& lines = lineInstances();
+    return std::find(lines.begin(), lines.end(), instance) != lines.end();
 }
 
 const std::vector<ObjectInstance*>& IUObject::lineInstances() const
 {
-    static const std::vector<ObjectInstance*> none;
-    return m_lineInstances ? *m_lineInstances : none;
+    return linksOrNone().lineInstances;
 }
 
 void IUObject::logAction(const ObjectInstance* instance, int action, Scene* target, int source) const

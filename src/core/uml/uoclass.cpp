@@ -81,7 +81,7 @@ void UOClass::draw()
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glScalef(scale, scale, scale);
-    if (m_children.empty() && mayHaveMembers()) {
+    if (children().empty() && mayHaveMembers()) {
         g.setColor(0, 0, 1);
         glPushMatrix();
         glRotatef(rotation.x, 1, 0, 0);
@@ -205,8 +205,9 @@ void UOClass::updateInstance(ObjectInstance* instance)
         return;
     }
 
-    const bool memberHasLines = std::any_of(m_children.begin(), m_children.end(),
-                                            [](const auto& link) { return link->child->hasAnyLines(); });
+    const auto links = children();
+    const bool memberHasLines =
+        std::any_of(links.begin(), links.end(), [](const ChildLink& link) { return link.child->hasAnyLines(); });
     // The members belong to class diagrams: a class heading a lifeline keeps them in, where
     // they covered the neighbouring heads and the first messages.
     const bool headsLifeline = instance->parent && instance->parent->owner->type() == ObjectType::SequenceDiagram;

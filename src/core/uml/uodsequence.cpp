@@ -23,7 +23,7 @@ void UODSequence::addChild(IUObject* child, Vector3 offset, Vector3 rotation)
         return;
     IUObject::addChild(child, offset, rotation);
     auto lifeline = std::make_unique<SequenceLifeline>();
-    lifeline->link = m_children.back().get();
+    lifeline->link = &*children().begin(); // the link just added: the newest
     m_lifelines.push_back(std::move(lifeline));
 }
 
