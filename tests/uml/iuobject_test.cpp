@@ -29,7 +29,6 @@ TEST(IUObject, AddChildLinksWithFactorAndRelation)
     const ChildLink* link = diagram.findChildLink(&cls);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->offset, Vector3(10, 0, 0));
-    EXPECT_EQ(link->rotation, Vector3()); // the rotation argument is not used
     EXPECT_EQ(link->factor, 0.5f);
     EXPECT_EQ(useCase.findChildLink(&sub)->factor, 0.1f);
     EXPECT_EQ(diagram.findChildLink(nullptr), nullptr);

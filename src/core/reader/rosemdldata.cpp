@@ -19,6 +19,7 @@ void RoseMdlData::clear()
     m_nodeCount = 1;
     m_current = root();
     m_depth = 0;
+    m_lastChildren.assign(1, nullptr);
 }
 
 void RoseMdlData::openChild()
@@ -30,14 +31,19 @@ void RoseMdlData::openChild()
     RoseMdlNode& child = m_chunks.back()[place];
     ++m_nodeCount;
     child.parent = m_current;
-    child.precedingItems = m_current->items.size();
-    if (m_current->lastChild)
-        m_current->lastChild->next = &child;
+    child.precedingItems = static_cast<std::uint32_t>(m_current->items.size());
+    RoseMdlNode*& last = m_lastChildren[m_depth];
+    if (last)
+        last->next = &child;
     else
         m_current->firstChild = &child;
-    m_current->lastChild = &child;
+    last = &child;
     m_current = &child;
     ++m_depth;
+    if (m_lastChildren.size() == m_depth)
+        m_lastChildren.push_back(nullptr);
+    else
+        m_lastChildren[m_depth] = nullptr;
 }
 
 void RoseMdlData::addItem(const char* text)

@@ -45,6 +45,9 @@ private:
     std::size_t m_nodeCount = 0;
     RoseMdlNode* m_current = nullptr;
     std::size_t m_depth = 0;
+    // The last child of each node on the path from the root to the current node, by depth:
+    // children are only ever added to the current node, so the nodes need not keep it.
+    std::vector<RoseMdlNode*> m_lastChildren;
 };
 
 } // namespace talmo

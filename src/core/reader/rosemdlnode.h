@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <absl/container/inlined_vector.h>
@@ -12,7 +13,6 @@ namespace talmo {
 struct RoseMdlNode {
     RoseMdlNode* parent = nullptr;
     RoseMdlNode* firstChild = nullptr;
-    RoseMdlNode* lastChild = nullptr;
     RoseMdlNode* next = nullptr; // next sibling
     // Texts in file order. Item 0 is usually the record header ("object Class ..."), the
     // others are attribute lines. Nearly every record has a handful: they are kept in the
@@ -20,7 +20,7 @@ struct RoseMdlNode {
     absl::InlinedVector<const char*, 6> items;
     // How many items the parent held when this node was opened: the parent's item at
     // precedingItems - 1 is the attribute line that introduces this node.
-    std::size_t precedingItems = 0;
+    std::uint32_t precedingItems = 0;
 
     std::size_t itemCount() const { return items.size(); }
     // The i-th item, or null past the end.

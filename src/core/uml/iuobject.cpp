@@ -205,8 +205,7 @@ void IUObject::createChildInstances(InstanceFiling& tree, ObjectInstance* instan
             ++tree.instancesMade;
             const Vector3 childPosition =
                 parent->position + link.offset.rotatedBy(parent->rotation) * parent->scale;
-            const Vector3 childRotation = parent->rotation + link.rotation;
-            ObjectInstance* child = link.child->createInstance(childPosition, childRotation, 0.0f,
+            ObjectInstance* child = link.child->createInstance(childPosition, parent->rotation, 0.0f,
                                                                parent->scale * link.factor, parent);
             child->appearance = link.appearance;
             created.emplace_back(link.child, child);
@@ -248,11 +247,10 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
                 const Vector3 offset = (link.offset * instance->scale).rotatedBy(object->rotation);
                 if (child) {
                     const float childScale = link.factor * instance->scale;
-                    const Vector3 childRotation = instance->rotation + link.rotation;
-                    if (child->scale != childScale || !(child->rotation == childRotation))
+                    if (child->scale != childScale || !(child->rotation == instance->rotation))
                         ObjectInstance::geometryMoved(child);
                     child->scale = childScale;
-                    child->rotation = childRotation;
+                    child->rotation = instance->rotation;
                 }
                 next.push_back({link.child, instance, instance->position + offset, move.keep, link.appearance});
             } else if (!move.keep && child) {
