@@ -146,7 +146,8 @@ TEST_F(InstanceTree, ScalesVisibilityAndColours)
     EXPECT_FALSE(c->visible);          // as its parent
     EXPECT_FLOAT_EQ(a->scale, 0.025f);
     EXPECT_EQ(a->color, IUObject::defaultColorOf(ObjectType::Attribute));
-    EXPECT_EQ(a->bodyColor, Color(0.15f, 0.8f, 0.95f));
+    attribute.applyInstance(a);
+    EXPECT_EQ(attribute.bodyColor, Color(0.15f, 0.8f, 0.95f));
     EXPECT_EQ(a->owner, &attribute);
     EXPECT_EQ(a->parent, c);
 

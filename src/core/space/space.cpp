@@ -69,7 +69,7 @@ IUML* Space::add(std::unique_ptr<IUML> object)
     IUML* added = object.get();
     added->setCamera(&m_camera);
     added->setGraphics(m_graphics.get());
-    m_entries.push_front({std::move(object), 1.0f, 0.0f, false});
+    m_entries.push_front({std::move(object), false});
     m_index.add(added);
     m_tree.instanceLimit = std::max(IUObject::maxInstances, instancesPerObject * m_entries.size());
     return added;

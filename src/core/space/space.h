@@ -30,9 +30,7 @@ struct ObjectInstance;
 
 struct SpaceEntry {
     std::unique_ptr<IUML> object;
-    float scale = 1.0f;    // given to the top-level instance
-    float distance = 0.0f; // given to the top-level instance
-    bool placed = false;   // placeTopLevel has placed the object
+    bool placed = false; // placeTopLevel has placed the object
 };
 
 class Space final : public Scene {

@@ -72,7 +72,7 @@ void IUObject::applyInstance(ObjectInstance* instance)
     position = instance->position;
     rotation = instance->rotation;
     color = instance->color;
-    bodyColor = instance->bodyColor;
+    bodyColor = defaultBodyColor();
     scale = instance->scale;
     alpha = instance->alpha;
     distance = instance->distance;
@@ -169,7 +169,6 @@ ObjectInstance* IUObject::createInstance(Vector3 instancePosition, Vector3 insta
 {
     auto instance = std::make_unique<ObjectInstance>();
     instance->color = defaultColor();
-    instance->bodyColor = defaultBodyColor();
     instance->position = instancePosition;
     instance->rotation = instanceRotation;
     instance->distance = instanceDistance;

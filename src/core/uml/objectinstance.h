@@ -1,5 +1,6 @@
 // One appearance of a UML object in the space: where it stands, how large, in which
-// colours, whether it is shown, and the instance that contains it.
+// colour, whether it is shown, and the instance that contains it. A large model has
+// millions: the flags are bits, and the body colour is the kind's.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +18,18 @@ struct ObjectInstance {
     float scale = 1.0f;
     float distance = 0.0f; // from the camera, measured every frame
     float alpha = 1.0f;
-    bool visible = true;
-    bool closeHover = false;    // diagrams: the mouse ray is on the close button
-    bool minimiseHover = false; // diagrams: ... on the minimise button
-    bool minimised = false;     // diagrams: shown small; classes: members folded in
-    bool maximised = false;     // diagrams: brought in front of the camera
-    bool maximiseHover = false; // diagrams: ... on the maximise button
-    bool busy = false;          // a move animation runs on it
-    bool subDiagramsOpen = false; // use cases
-    bool picked = false;         // the mouse ray hit it in this frame
-    bool drawnThisFrame = false; // drawn in this frame already (or culled, its relations drawn)
+    bool visible : 1 = true;
+    bool closeHover : 1 = false;    // diagrams: the mouse ray is on the close button
+    bool minimiseHover : 1 = false; // diagrams: ... on the minimise button
+    bool minimised : 1 = false;     // diagrams: shown small; classes: members folded in
+    bool maximised : 1 = false;     // diagrams: brought in front of the camera
+    bool maximiseHover : 1 = false; // diagrams: ... on the maximise button
+    bool busy : 1 = false;          // a move animation runs on it
+    bool subDiagramsOpen : 1 = false; // use cases
+    bool picked : 1 = false;         // the mouse ray hit it in this frame
+    bool drawnThisFrame : 1 = false; // drawn in this frame already (or culled, its relations drawn)
     std::uint16_t appearance = 0; // the appearance of its link on the parent (ChildLink)
     Color color;
-    Color bodyColor;
     const char* label = nullptr; // per-appearance label; not owned
     IUObject* owner = nullptr;
     ObjectInstance* parent = nullptr; // the containing instance; null at top level
