@@ -146,8 +146,7 @@ TEST_F(InstanceTree, ScalesVisibilityAndColours)
     EXPECT_FALSE(c->visible);          // as its parent
     EXPECT_FLOAT_EQ(a->scale, 0.025f);
     EXPECT_EQ(a->color, IUObject::defaultColorOf(ObjectType::Attribute));
-    attribute.applyInstance(a);
-    EXPECT_EQ(attribute.bodyColor, Color(0.15f, 0.8f, 0.95f));
+    EXPECT_EQ(attribute.defaultBodyColor(), Color(0.15f, 0.8f, 0.95f));
     EXPECT_EQ(a->owner, &attribute);
     EXPECT_EQ(a->parent, c);
 
@@ -344,7 +343,7 @@ TEST(IUObject, ApplyAndUpdateInstance)
     EXPECT_EQ(o.scale, 2);
     EXPECT_EQ(o.alpha, 0.5f);
     EXPECT_EQ(o.color, Color(0.1f, 0.2f, 0.3f));
-    EXPECT_EQ(o.parentInstance, &parent);
+    EXPECT_EQ(o.parentInstance(), &parent);
     EXPECT_EQ(o.currentInstance, i);
     EXPECT_FALSE(o.linesDrawnThisFrame);
     o.updateInstance(nullptr); // ignored

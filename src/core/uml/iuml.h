@@ -75,7 +75,6 @@ public:
     void setIndex(NameIndex* index) { m_index = index; }
 
     Color color{0.0f, 0.0f, 1.0f}; // main colour
-    Color bodyColor;
 
 protected:
     int m_type = -1;

@@ -72,11 +72,9 @@ void IUObject::applyInstance(ObjectInstance* instance)
     position = instance->position;
     rotation = instance->rotation;
     color = instance->color;
-    bodyColor = defaultBodyColor();
     scale = instance->scale;
     alpha = instance->alpha;
     distance = instance->distance;
-    parentInstance = instance->parent;
     currentInstance = instance;
 }
 
@@ -139,7 +137,6 @@ void IUObject::releaseLinks()
         removeRelation(m_links->relations.back());
     m_links.reset();
     IUML::releaseLinks();
-    parentInstance = nullptr;
     currentInstance = nullptr;
     m_instances.clear();
     ObjectInstance::geometryChanged();

@@ -156,8 +156,9 @@ public:
     bool linesDrawnThisFrame = false;
     bool parentLinesFlag = true;
     Scene* space = nullptr; // set by the kinds' handleCommand
-    ObjectInstance* parentInstance = nullptr;
     ObjectInstance* currentInstance = nullptr;
+    // The instance that contains the current one; null at the top level.
+    ObjectInstance* parentInstance() const { return currentInstance ? currentInstance->parent : nullptr; }
 
 protected:
     // The mouse ray (camera coordinates, z forward) turned into a world direction.

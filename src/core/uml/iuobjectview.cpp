@@ -52,12 +52,13 @@ void IUObject::drawRelations(const Frustum* view)
     // packages shown on one) and appearances on sequence diagrams draw none.
     const bool drawsRelations = (isElementType(m_type) && m_type != ObjectType::Attribute &&
                                  m_type != ObjectType::Operation) ||
-                                (m_type == ObjectType::Package && parentInstance &&
-                                 isDiagramType(parentInstance->owner->type()));
+                                (m_type == ObjectType::Package && parentInstance() &&
+                                 isDiagramType(parentInstance()->owner->type()));
     // A relation of the object with itself moves it through its other appearances; each
     // relation starts again from the appearance being drawn.
     const Vector3 ownPosition = position;
     const float ownScale = scale;
+    const ObjectInstance* const parent = parentInstance();
     // Draws one line to each appearance of the other end that qualifies, the other end loaded
     // with the appearance.
     auto drawToAppearances = [&](IUObject* other, auto&& drawLine) {
@@ -68,12 +69,12 @@ void IUObject::drawRelations(const Frustum* view)
                 continue;
             other->position = candidate->position;
             other->scale = candidate->scale;
-            if (candidate == parentInstance)
+            if (candidate == parent)
                 continue;
             if (view && !view->mayShowSegment(position, candidate->position, rodLabelReach))
                 continue;
-            if (parentInstance && parentInstance == candidate->parent &&
-                parentInstance->owner->type() != ObjectType::SequenceDiagram && drawsRelations)
+            if (parent && parent == candidate->parent && parent->owner->type() != ObjectType::SequenceDiagram &&
+                drawsRelations)
                 drawLine();
         }
     };

@@ -125,7 +125,7 @@ void IUODiagram::draw()
     const float ts = titleScale();
 
     // The link to the element the sub-diagram hangs from, from the middle of the top edge.
-    if (parentInstance) {
+    if (const ObjectInstance* parent = parentInstance()) {
         glEnable(GL_LIGHTING);
         glEnable(GL_BLEND);
         g.setAlpha(0.25f);
@@ -134,7 +134,7 @@ void IUODiagram::draw()
         if (parentLinesFlag) {
             const float rx = rotation.x * Vector3::degreesToRadians;
             const Vector3 topEdge = position + Vector3(0, halfSize * std::cos(rx), halfSize * std::sin(rx)) * scale;
-            g.drawRod(topEdge, parentInstance->position, scale);
+            g.drawRod(topEdge, parent->position, scale);
         }
         glDepthMask(GL_TRUE);
     }

@@ -27,7 +27,8 @@ void UOActor::draw()
 
     glPushMatrix();
     glTranslatef(0, 0, 0.05f);
-    g.setColor(bodyColor.r, bodyColor.g, bodyColor.b);
+    const Color body = defaultBodyColor();
+    g.setColor(body.r, body.g, body.b);
     g.drawActor(size);
     if (highlighted) {
         g.beginHighlight(0.55f);

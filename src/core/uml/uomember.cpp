@@ -27,7 +27,8 @@ void UOMember::draw()
     glScalef(scale, scale, scale);
 
     glPushMatrix();
-    g.setColor(bodyColor.r, bodyColor.g, bodyColor.b);
+    const Color body = defaultBodyColor();
+    g.setColor(body.r, body.g, body.b);
     g.drawDisc(size);
     glPopMatrix();
 

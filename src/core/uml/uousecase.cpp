@@ -32,7 +32,8 @@ void UOUseCase::draw()
 
     // The disc with the number of sub-diagrams ("-" for none) on it.
     glPushMatrix();
-    g.setColor(bodyColor.r, bodyColor.g, bodyColor.b);
+    const Color body = defaultBodyColor();
+    g.setColor(body.r, body.g, body.b);
     glPushMatrix();
     glScalef(1.125f, 0.675f, 0.1f);
     g.drawDisc(size);
