@@ -19,15 +19,20 @@
 #include "reader/stringlist.h"
 #include "reader/xmi/xmiencoding.h"
 #include "reader/xmi/xmitagreader.h"
+#include "heapcount.h"
 #include "space/space.h"
 #include "syntheticmodel.h"
 
 namespace {
 
+// Besides the time: the file's size, and the megabytes allocated at the peak of the load and
+// held by the loaded model at its end.
 void loadOnce(benchmark::State& state, const std::string& path)
 {
     talmo::platform::setLogDirectory("/tmp");
     for (auto _ : state) {
+        talmo::bench::markHeap();
+        const std::size_t before = talmo::bench::heapCount().held;
         talmo::Space space;
         talmo::StringList strings;
         const talmo::LoadResult result = talmo::loadModel(path, space, strings);
@@ -35,7 +40,10 @@ void loadOnce(benchmark::State& state, const std::string& path)
             state.SkipWithError("model missing");
             return;
         }
+        const talmo::bench::HeapCount heap = talmo::bench::heapCount();
         state.counters["objects"] = static_cast<double>(space.entries().size());
+        state.counters["peak MB"] = static_cast<double>(heap.peak - before) / 1e6;
+        state.counters["held MB"] = static_cast<double>(heap.held - before) / 1e6;
     }
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }

@@ -77,14 +77,21 @@ TEST(PetalScannerTest, ParenthesisedValueBecomesAChildAfterItsAttribute)
 
 TEST(PetalScannerTest, ChildrenStayInFileOrder)
 {
-    Scanned s("(a\n (b)\n (c)\n (d))\n");
+    // Grandchildren between the children: each node's list is its own.
+    Scanned s("(a\n (b (x) (y))\n (c (z))\n (d))\n");
     const RoseMdlNode& a = *s.root().firstChild;
-    std::vector<std::string> order;
-    for (const RoseMdlNode* child = a.firstChild; child; child = child->next) {
-        EXPECT_EQ(child->parent, &a);
-        order.push_back(child->items[0]);
-    }
-    EXPECT_EQ(order, (Items{"b", "c", "d"}));
+    const auto children = [](const RoseMdlNode& node) {
+        Items order;
+        for (const RoseMdlNode* child = node.firstChild; child; child = child->next) {
+            EXPECT_EQ(child->parent, &node);
+            order.push_back(child->items[0]);
+        }
+        return order;
+    };
+    EXPECT_EQ(children(a), (Items{"b", "c", "d"}));
+    EXPECT_EQ(children(*a.firstChild), (Items{"x", "y"}));
+    EXPECT_EQ(children(*a.firstChild->next), (Items{"z"}));
+    EXPECT_EQ(children(*a.firstChild->next->next), Items{});
 }
 
 TEST(PetalScannerTest, ParenthesesInsideQuotedTextsStayInTheItem)
