@@ -77,7 +77,8 @@ TEST(PetalScannerTest, ParenthesisedValueBecomesAChildAfterItsAttribute)
 
 TEST(PetalScannerTest, ChildrenStayInFileOrder)
 {
-    // Grandchildren between the children: each node's list is its own.
+    // Grandchildren between the children: each node's list is its own. (An item that a child
+    // follows on its line keeps the blank before it, as an attribute's name does.)
     Scanned s("(a\n (b (x) (y))\n (c (z))\n (d))\n");
     const RoseMdlNode& a = *s.root().firstChild;
     const auto children = [](const RoseMdlNode& node) {
@@ -88,7 +89,7 @@ TEST(PetalScannerTest, ChildrenStayInFileOrder)
         }
         return order;
     };
-    EXPECT_EQ(children(a), (Items{"b", "c", "d"}));
+    EXPECT_EQ(children(a), (Items{"b ", "c ", "d"}));
     EXPECT_EQ(children(*a.firstChild), (Items{"x", "y"}));
     EXPECT_EQ(children(*a.firstChild->next), (Items{"z"}));
     EXPECT_EQ(children(*a.firstChild->next->next), Items{});
