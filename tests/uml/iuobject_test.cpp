@@ -339,7 +339,6 @@ TEST(IUObject, ApplyAndUpdateInstance)
     o.updateInstance(i);
     EXPECT_EQ(o.position, Vector3(1, 2, 3));
     EXPECT_EQ(o.rotation, Vector3(4, 5, 6));
-    EXPECT_EQ(o.distance, 7);
     EXPECT_EQ(o.scale, 2);
     EXPECT_EQ(o.alpha, 0.5f);
     EXPECT_EQ(o.color, Color(0.1f, 0.2f, 0.3f));

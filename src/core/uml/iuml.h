@@ -56,8 +56,6 @@ public:
     void setOwnerId(const char* ownerId) { m_ownerId = ownerId; }
     int visibility() const { return m_visibility; }
     void setVisibility(int visibility) { m_visibility = visibility; }
-    int documentId() const { return m_documentId; }
-    void setDocumentId(int id) { m_documentId = id; }
     Graphics* graphics() const { return m_graphics; }
     void setGraphics(Graphics* graphics) { m_graphics = graphics; }
     Camera* camera() const { return m_camera; }
@@ -87,11 +85,10 @@ private:
     std::uint32_t m_registrySequence = 0;
 
 protected:
+    int m_visibility = -1; // 1 public, 2 protected, 3 private; beside them for the same reason
     const char* m_name = nullptr;
     const char* m_key = nullptr;
     const char* m_ownerId = nullptr;
-    int m_visibility = -1; // 1 public, 2 protected, 3 private
-    int m_documentId = 0;  // copied from the document record by the loader
     Graphics* m_graphics = nullptr;
     Camera* m_camera = nullptr;
     NameIndex* m_index = nullptr;

@@ -74,7 +74,6 @@ void IUObject::applyInstance(ObjectInstance* instance)
     color = instance->color;
     scale = instance->scale;
     alpha = instance->alpha;
-    distance = instance->distance;
     currentInstance = instance;
 }
 
@@ -180,9 +179,9 @@ ObjectInstance* IUObject::createInstance(Vector3 instancePosition, Vector3 insta
         // A use case's sub-diagrams start closed.
         instance->visible = parent->owner->type() == ObjectType::UseCase ? false : parent->visible;
     }
-    m_instances.push_back(std::move(instance));
+    ObjectInstance* added = m_instances.push_back(std::move(instance));
     ObjectInstance::geometryChanged();
-    return m_instances.back().get();
+    return added;
 }
 
 void IUObject::createChildInstances(InstanceFiling& tree, ObjectInstance* instance)
@@ -295,7 +294,7 @@ ObjectInstance* IUObject::instanceAt(int n) const
 {
     if (n < 0 || static_cast<std::size_t>(n) >= m_instances.size())
         return nullptr;
-    return m_instances[m_instances.size() - 1 - static_cast<std::size_t>(n)].get();
+    return m_instances.data()[m_instances.size() - 1 - static_cast<std::size_t>(n)];
 }
 
 ObjectInstance* IUObject::instanceAtPosition(const Vector3& point) const

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "uml/childlink.h"
+#include "uml/instancelist.h"
 #include "uml/iuml.h"
 #include "uml/newestfirst.h"
 #include "uml/objectinstance.h"
@@ -76,7 +77,7 @@ public:
     // Instances, newest first.
     auto instances() const
     {
-        return NewestFirst<std::unique_ptr<ObjectInstance>, Raw>(m_instances);
+        return NewestFirst<ObjectInstance*, AsIs>(m_instances.data(), m_instances.size());
     }
     std::size_t instanceCount() const { return m_instances.size(); }
 
@@ -150,7 +151,6 @@ public:
     Vector3 rotation;
     float scale = 1.0f;
     float size = 1.0f; // the kind's base size
-    float distance = 0.0f;
     float alpha = 1.0f;
     bool highlighted = false;
     bool linesDrawnThisFrame = false;
@@ -186,7 +186,7 @@ protected:
     static const Links noLinks;
 
     std::unique_ptr<Links> m_links;
-    std::vector<std::unique_ptr<ObjectInstance>> m_instances; // newest last
+    InstanceList m_instances; // newest last
 };
 
 } // namespace talmo

@@ -1,4 +1,4 @@
-// A read-only view of a vector from its last element to its first, each element passed
+// A read-only view of an array from its last element to its first, each element passed
 // through a projection: the "newest first" walks of an object's instances, children and
 // relations. (Written out rather than std::views because clang 14, which the fuzzing build
 // uses, cannot compile libstdc++ 12's range adaptors.)
@@ -14,7 +14,7 @@ namespace talmo {
 template <class T, class Projection>
 class NewestFirst {
 public:
-    using Base = typename std::vector<T>::const_reverse_iterator;
+    using Base = std::reverse_iterator<const T*>;
 
     class iterator {
     public:
@@ -44,14 +44,16 @@ public:
         Base m_position{};
     };
 
-    explicit NewestFirst(const std::vector<T>& items) : m_items(&items) {}
-    iterator begin() const { return iterator(m_items->crbegin()); }
-    iterator end() const { return iterator(m_items->crend()); }
-    std::size_t size() const { return m_items->size(); }
-    bool empty() const { return m_items->empty(); }
+    explicit NewestFirst(const std::vector<T>& items) : NewestFirst(items.data(), items.size()) {}
+    NewestFirst(const T* items, std::size_t count) : m_first(items), m_count(count) {}
+    iterator begin() const { return iterator(Base(m_first + m_count)); }
+    iterator end() const { return iterator(Base(m_first)); }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
 
 private:
-    const std::vector<T>* m_items;
+    const T* m_first;
+    std::size_t m_count;
 };
 
 // Projections for the views.
@@ -62,10 +64,6 @@ struct AsIs {
 struct Dereferenced {
     template <class Pointer>
     auto& operator()(const Pointer& item) const { return *item; }
-};
-struct Raw {
-    template <class Pointer>
-    auto* operator()(const Pointer& item) const { return item.get(); }
 };
 
 } // namespace talmo

@@ -212,7 +212,7 @@ void UOClass::updateInstance(ObjectInstance* instance)
     // they covered the neighbouring heads and the first messages.
     const bool headsLifeline = instance->parent && instance->parent->owner->type() == ObjectType::SequenceDiagram;
     // A picture for a document shows the members of every class on a class diagram.
-    const bool far = foldDistance * scale < distance && !(m_graphics && m_graphics->plain);
+    const bool far = foldDistance * scale < instance->distance && !(m_graphics && m_graphics->plain);
     if ((far || headsLifeline) && !memberHasLines) {
         // Fold: the members hide inside the class.
         instance->minimised = true;
