@@ -147,6 +147,20 @@ TEST_F(IDocumentTest, OneUnresolvableRelationLeavesTheOthersResolved)
     EXPECT_EQ(third.supplier, nullptr);
 }
 
+TEST_F(IDocumentTest, AReleasedRelationIsGoneAndTheOthersKeepTheirPlaces)
+{
+    for (const char* label : {"first", "second", "third"})
+        doc.newRelation({}, {}, "Q1", "Q2", nullptr, nullptr, DocRelation::KindOther, 0, label);
+    doc.releaseRelation(1);
+    doc.releaseRelation(7); // past the end: nothing
+    ASSERT_EQ(doc.relationCount(), 3u);
+    EXPECT_STREQ(doc.relationAt(0)->label, "first");
+    EXPECT_EQ(doc.relationAt(1), nullptr);
+    EXPECT_STREQ(doc.relationAt(2)->label, "third");
+    doc.releaseRelation(1); // again: nothing
+    EXPECT_EQ(doc.relationAt(1), nullptr);
+}
+
 TEST_F(IDocumentTest, ViewsAndLifelinesAreFoundByTheirFirstId)
 {
     Diagram& d = doc.newDiagram();

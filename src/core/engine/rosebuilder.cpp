@@ -186,10 +186,9 @@ public:
         std::unordered_map<std::string_view, IUObject*> byKey;
         // In document order, so that a package is named after its first classifier.
         for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
-            const auto built = m_classObjects.find(classifier);
-            if (!classifier->packageKey() || built == m_classObjects.end())
+            IUObject* object = builtObject(classifier);
+            if (!classifier->packageKey() || !object)
                 continue;
-            IUObject* object = built->second;
             IUObject*& package = byKey[classifier->packageKey()];
             if (!package) {
                 m_packages.push_back(std::make_unique<UOPacket>());
@@ -225,22 +224,29 @@ private:
         return static_cast<Object*>(m_space.add(std::move(object)));
     }
 
+    // The object built for the classifier; null for none.
+    IUObject* builtObject(const Classes* classifier) const
+    {
+        return classifier && classifier->order() < m_classObjects.size() ? m_classObjects[classifier->order()]
+                                                                          : nullptr;
+    }
+
     IUObject* objectOf(const Classes* classifier, const char* name, int type) const
     {
-        if (classifier)
-            if (auto found = m_classObjects.find(classifier); found != m_classObjects.end())
-                return found->second;
+        if (IUObject* built = builtObject(classifier))
+            return built;
         return m_space.findObject(name, type);
     }
 
     void buildClasses()
     {
-        m_classObjects.reserve(m_document.classCount());
+        m_classObjects.resize(m_document.classCount());
         for (std::size_t i = 0; Classes* classifier = m_document.classAt(i); ++i) {
             auto element = makeElement(*classifier);
             element->setName(classifier->name());
             IUObject* object = add(std::move(element));
-            m_classObjects[classifier] = object;
+            m_classObjects[classifier->order()] = object;
+            object->reserveChildren(classifier->attributes().size() + classifier->operations().size());
             for (const auto& [members, type] : {std::pair{&classifier->attributes(), ObjectType::Attribute},
                                                 std::pair{&classifier->operations(), ObjectType::Operation}}) {
                 for (const ClassMember& member : *members) {
@@ -274,7 +280,7 @@ private:
             diagram->releaseViews(); // read no further, as the members
             // A state machine's diagram that a classifier holds hangs below it.
             if (const Classes* owner = m_document.findClassByQuid(diagram->ownerQuid());
-                owner && m_classObjects.contains(owner)) {
+                owner && builtObject(owner)) {
                 m_ownedDiagrams.push_back({diagram, owner});
                 m_owned.insert(diagram);
                 continue;
@@ -352,12 +358,12 @@ private:
         for (const DiagramView& view : views) {
             const Vector3 at(2 * elementHalfArea * view.location.x / width - elementHalfArea,
                              elementHalfArea - 2 * elementHalfArea * view.location.y / height, 0);
-            const auto built = view.classifier ? m_classObjects.find(view.classifier) : m_classObjects.end();
+            IUObject* built = builtObject(view.classifier);
             IUObject* element = view.note                                  ? noteOf(view)
                                 : view.package                             ? packageOf(view)
                                 : view.object                              ? objectOf(view)
                                 : view.figure != DiagramView::NoFigure     ? figureOf(view, object)
-                                : built != m_classObjects.end()            ? built->second
+                                : built                                    ? built
                                 : view.label ? m_space.findObject(view.label, lookupType(view.classifier))
                                              : nullptr;
             if (element) {
@@ -498,7 +504,10 @@ private:
 
     void buildRelations()
     {
-        for (std::size_t i = 0; const DocRelation* relation = m_document.relationAt(i); ++i) {
+        for (std::size_t i = 0; i < m_document.relationCount(); ++i) {
+            const DocRelation* relation = m_document.relationAt(i);
+            if (!relation)
+                continue;
             auto made = makeRelation(relation->kind);
             made->setName(relation->label);
             const Classes* supplier = relation->supplier ? relation->supplier
@@ -515,6 +524,9 @@ private:
                 made.release();
             else
                 ++m_result.unresolvedRelations;
+            // Read no further: the relations built would otherwise stand beside their records
+            // at the peak of the load.
+            m_document.releaseRelation(i);
         }
     }
 
@@ -522,7 +534,7 @@ private:
     {
         for (const auto& [diagram, owner] : m_ownedDiagrams) {
             m_holders.try_emplace(diagram, owner->name());
-            m_space.attach(m_diagramObjects[diagram], m_classObjects[owner], {}, {});
+            m_space.attach(m_diagramObjects[diagram], builtObject(owner), {}, {});
         }
         for (std::size_t i = 0; const Classes* classifier = m_document.classAt(i); ++i) {
             if (!classifier->name())
@@ -546,7 +558,8 @@ private:
     std::size_t m_classPlaces = 0; // the class row's places so far, which the other rows share
     StringList& m_strings;
     LoadResult& m_result;
-    absl::flat_hash_map<const Classes*, IUObject*> m_classObjects;
+    // By the classifiers' order in the document: every classifier is built.
+    std::vector<IUObject*> m_classObjects;
     absl::flat_hash_map<const Diagram*, IUObject*> m_diagramObjects;
     absl::flat_hash_map<const DocObject*, IUObject*> m_ownClasses; // of objects that name no class
     absl::flat_hash_map<const Diagram*, const char*> m_holders;    // the first classifier owning each

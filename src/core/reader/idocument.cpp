@@ -159,6 +159,12 @@ Diagram* IDocument::diagramAt(std::size_t i) const { return at(m_diagrams, i); }
 DocObject* IDocument::objectAt(std::size_t i) const { return at(m_objects, i); }
 DocRelation* IDocument::relationAt(std::size_t i) const { return at(m_relations, i); }
 
+void IDocument::releaseRelation(std::size_t i)
+{
+    if (i < m_relations.size())
+        m_relations[i].reset();
+}
+
 Classes* IDocument::findClassByName(const char* name) const
 {
     return name ? m_classByName.find(name) : nullptr;

@@ -61,6 +61,9 @@ public:
     std::size_t diagramCount() const { return m_diagrams.size(); }
     std::size_t objectCount() const { return m_objects.size(); }
     std::size_t relationCount() const { return m_relations.size(); }
+    // Frees the i-th relation, which relationAt gives as null from then on; the others keep
+    // their places.
+    void releaseRelation(std::size_t i);
 
     // The first record in creation order with that key; null for none or no match.
     Classes* findClassByName(const char* name) const;

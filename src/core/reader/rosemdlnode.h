@@ -15,9 +15,10 @@ struct RoseMdlNode {
     RoseMdlNode* firstChild = nullptr;
     RoseMdlNode* next = nullptr; // next sibling
     // Texts in file order. Item 0 is usually the record header ("object Class ..."), the
-    // others are attribute lines. Nearly every record has a handful: they are kept in the
-    // node, with no allocation of their own.
-    absl::InlinedVector<const char*, 6> items;
+    // others are attribute lines. Most records of real models have four or fewer (a list
+    // has its header alone, a point or a member four): they are kept in the node, with no
+    // allocation of their own.
+    absl::InlinedVector<const char*, 4> items;
     // How many items the parent held when this node was opened: the parent's item at
     // precedingItems - 1 is the attribute line that introduces this node.
     std::uint32_t precedingItems = 0;

@@ -151,6 +151,12 @@ ChildLink* IUObject::findChildLink(const IUObject* child) const
     return nullptr;
 }
 
+void IUObject::reserveChildren(std::size_t count)
+{
+    if (count > 0)
+        links().children.reserve(linksOrNone().children.size() + count);
+}
+
 int IUObject::subDiagramCount() const
 {
     const auto& links = linksOrNone().children;

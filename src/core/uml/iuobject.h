@@ -72,6 +72,8 @@ public:
         return NewestFirst<std::unique_ptr<ChildLink>, Dereferenced>(linksOrNone().children);
     }
     ChildLink* findChildLink(const IUObject* child) const;
+    // Room for this many more child links, for a caller that knows how many it attaches.
+    void reserveChildren(std::size_t count);
     int subDiagramCount() const;
 
     // Instances, newest first.
