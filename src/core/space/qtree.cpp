@@ -135,13 +135,24 @@ void QTree::refile()
         filed.insert(filed.end(), node.instances.begin(), node.instances.end());
     };
     gather(m_root, gather);
-    for (const ObjectInstance* instance : filed)
-        growToHold(instance->position);
+    // The instances and their objects lie scattered in memory: each pass fetches them a few
+    // steps ahead, as the frame's walk does.
+    constexpr std::size_t instanceAhead = 16, ownerAhead = 8;
+    for (std::size_t i = 0; i < filed.size(); ++i) {
+        if (i + instanceAhead < filed.size())
+            __builtin_prefetch(filed[i + instanceAhead]);
+        growToHold(filed[i]->position);
+    }
     m_root.instances.clear();
     for (auto& child : m_root.children)
         child.reset();
-    for (ObjectInstance* instance : filed)
-        insert(instance);
+    for (std::size_t i = 0; i < filed.size(); ++i) {
+        if (i + instanceAhead < filed.size())
+            __builtin_prefetch(filed[i + instanceAhead]);
+        if (i + ownerAhead < filed.size())
+            __builtin_prefetch(filed[i + ownerAhead]->owner);
+        insert(filed[i]);
+    }
 }
 
 void QTree::clear()
