@@ -81,6 +81,44 @@ TEST_F(QTreeTest, CentreLinesCountToTheLowerSide)
     EXPECT_EQ(node.childCenter(3), Vector3(-25, 0, 25));
 }
 
+// Filing remembers the last cell of each depth; an instance must still land in the cell the
+// walk from the root gives it alone, on the centre lines and edges of the cells before it too.
+TEST_F(QTreeTest, AnInstanceLandsWhereTheWalkAloneWouldFileIt)
+{
+    const float smallest = 78.125f; // 5000 halved six times
+    const struct {
+        Vector3 at;
+        float extent;
+    } cases[] = {
+        {{10, 0, 10}, 3},
+        {{0, 0, 10}, 3}, // on the cell's lower edge, the root's centre line: the cell below
+        {{20, 0, 20}, 3},
+        {{10, 0, 0}, 3},
+        {{smallest, 0, 10}, 3},         // on the cell's upper edge: still in it
+        {{smallest + 0.01f, 0, 10}, 3}, // past it: the next cell
+        {{-0.01f, 0, -0.01f}, 3},
+        {{10, 0, 10}, 500},             // another depth, where the first one was
+        {{smallest, 0, smallest}, 3},
+        {{2500, 0, -2500}, 3},          // on the root's edges
+        {{2499, 0, 2499}, 3},
+        {{20, 0, 20}, 3},
+        {{10, 0, 10}, 3000},            // the root itself
+        {{30, 0, 30}, 3},
+    };
+    for (const auto& c : cases) {
+        ObjectInstance* instance = instanceAt(c.at, c.extent);
+        tree.insert(instance);
+        QTree alone;
+        alone.insert(instance);
+        const QTreeNode* expected = cellOf(alone.root(), instance);
+        const QTreeNode* filed = cellOf(tree.root(), instance);
+        ASSERT_NE(filed, nullptr);
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.z << " extent " << c.extent);
+        EXPECT_EQ(filed->center, expected->center);
+        EXPECT_EQ(filed->size, expected->size);
+    }
+}
+
 TEST_F(QTreeTest, ResetPreparesEveryInstance)
 {
     ObjectInstance* near = instanceAt({0, 0, 0}, 1);

@@ -1,6 +1,8 @@
 #include "space/qtree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "space/space.h"
 #include "uml/iuobject.h"
@@ -38,16 +40,44 @@ void QTree::insert(ObjectInstance* instance)
     if (growToHold(instance->position))
         refile();
     const float extent = instance->extent();
-    QTreeNode* node = &m_root;
-    while (!(node->size * 0.5f < extent || node->size < smallestSplitSize)) {
-        const int quadrant = node->quadrantOf(instance->position);
-        auto& child = node->children[quadrant];
-        if (!child) {
-            child = std::make_unique<QTreeNode>();
-            child->center = node->childCenter(quadrant);
-            child->size = node->size / 2.0f;
+    const Vector3& point = instance->position;
+    // The depth of the cell: its size is the root's halved as often, so the depth follows
+    // from the extent alone.
+    std::size_t depth = 0;
+    for (float size = m_root.size; !(size * 0.5f < extent || size < smallestSplitSize); size /= 2.0f)
+        ++depth;
+    QTreeNode* node = nullptr;
+    if (depth < m_lastFiled.size()) {
+        const FiledCell& last = m_lastFiled[depth];
+        if (last.node && point.x > last.aboveX && point.x <= last.atMostX && point.z > last.aboveZ &&
+            point.z <= last.atMostZ)
+            node = last.node;
+    }
+    if (!node) {
+        constexpr float infinity = std::numeric_limits<float>::infinity();
+        FiledCell cell{&m_root, -infinity, infinity, -infinity, infinity};
+        node = &m_root;
+        while (!(node->size * 0.5f < extent || node->size < smallestSplitSize)) {
+            const int quadrant = node->quadrantOf(point);
+            if (quadrant == 1 || quadrant == 2)
+                cell.aboveX = std::max(cell.aboveX, node->center.x);
+            else
+                cell.atMostX = std::min(cell.atMostX, node->center.x);
+            if (quadrant == 2 || quadrant == 3)
+                cell.aboveZ = std::max(cell.aboveZ, node->center.z);
+            else
+                cell.atMostZ = std::min(cell.atMostZ, node->center.z);
+            auto& child = node->children[quadrant];
+            if (!child) {
+                child = std::make_unique<QTreeNode>();
+                child->center = node->childCenter(quadrant);
+                child->size = node->size / 2.0f;
+            }
+            node = child.get();
         }
-        node = child.get();
+        cell.node = node;
+        if (depth < m_lastFiled.size())
+            m_lastFiled[depth] = cell;
     }
     node->instances.push_back(instance);
     ObjectInstance::geometryChanged();
@@ -146,6 +176,7 @@ void QTree::refile()
     m_root.instances.clear();
     for (auto& child : m_root.children)
         child.reset();
+    m_lastFiled = {};
     for (std::size_t i = 0; i < filed.size(); ++i) {
         if (i + instanceAhead < filed.size())
             __builtin_prefetch(filed[i + instanceAhead]);
@@ -165,6 +196,7 @@ void QTree::clear()
     m_root.units = {};
     for (auto& child : m_root.children)
         child.reset();
+    m_lastFiled = {};
     ObjectInstance::geometryChanged();
 }
 

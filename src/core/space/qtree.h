@@ -72,6 +72,15 @@ private:
 
     QTreeNode m_root;
     Space* m_space = nullptr;
+    // The cell each depth last filed into, with the bounds the way down gave it: the x and z
+    // the point must be above and at most (a point on a centre line counts to the lower
+    // side). Instances filed one after another mostly share their cells, and the walk down
+    // through scattered cells is the larger part of filing. Forgotten when the cells are.
+    struct FiledCell {
+        QTreeNode* node = nullptr;
+        float aboveX, atMostX, aboveZ, atMostZ;
+    };
+    std::array<FiledCell, 32> m_lastFiled{};
 };
 
 } // namespace talmo
