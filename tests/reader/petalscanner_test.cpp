@@ -170,6 +170,7 @@ TEST(PetalScannerTest, SpecialCharactersCountWhereverTheyStandInALongLine)
         };
         const Case cases[] = {
             {"(" + x + " \t  " + y + "\t)", {x + " " + y + " "}},
+            {"(" + x + std::string(k, ' ') + "\t " + y + std::string(k, '\t') + ")", {x + " " + y + " "}},
             {"(" + x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y + ")", {x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y}},
             {"(" + x + "\r\n" + std::string(k, ' ') + y + "\n|" + x + "(" + y + ")", {x, y, "|" + x + "(" + y + ")"}},
             {"(" + x + "(" + y + ")" + x + ")", {x, x}},

@@ -24,14 +24,18 @@ constexpr auto specialCharacters = [] {
 }();
 
 #if defined(__SSE2__)
-// Which of the sixteen characters at data are special, one bit each.
-unsigned specialMask(const char* data)
+// Which of the sixteen characters at data are special, one bit each. Written out and always
+// inlined, so that the calling loops keep the eight patterns in registers.
+[[gnu::always_inline]] inline unsigned specialMask(const char* data)
 {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    __m128i special = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '));
-    for (const char c : {'\t', '\r', '\n', '(', ')', '"', '\\'})
-        special = _mm_or_si128(special, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)));
-    return static_cast<unsigned>(_mm_movemask_epi8(special));
+    const auto is = [chunk](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
+    const __m128i blank = _mm_or_si128(is(' '), is('\t'));
+    const __m128i lineEnd = _mm_or_si128(is('\r'), is('\n'));
+    const __m128i parenthesis = _mm_or_si128(is('('), is(')'));
+    const __m128i quoting = _mm_or_si128(is('"'), is('\\'));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, lineEnd), _mm_or_si128(parenthesis, quoting))));
 }
 #endif
 
@@ -44,6 +48,24 @@ std::size_t ordinaryRunEnd(std::string_view text, std::size_t pos)
             return pos + static_cast<std::size_t>(__builtin_ctz(mask));
 #endif
     while (pos < text.size() && !specialCharacters[static_cast<unsigned char>(text[pos])])
+        ++pos;
+    return pos;
+}
+
+// The end of the run of blanks (spaces and tabs) that starts at pos: the indentation of a
+// line, the padding between a name and its value.
+std::size_t blankRunEnd(std::string_view text, std::size_t pos)
+{
+#if defined(__SSE2__)
+    for (; pos + 16 <= text.size(); pos += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')))));
+        if (blanks != 0xFFFFu)
+            return pos + static_cast<std::size_t>(__builtin_ctz(~blanks));
+    }
+#endif
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
         ++pos;
     return pos;
 }
@@ -157,8 +179,7 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
             }
             if (blank) {
                 // A run of blanks reads as one blank, and none at the start of an item.
-                while (pos < size && (text[pos] == ' ' || text[pos] == '\t'))
-                    ++pos;
+                pos = blankRunEnd(text, pos);
                 if (!item.empty() && item.back() != ' ')
                     item.push(' ');
                 continue;

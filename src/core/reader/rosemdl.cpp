@@ -326,6 +326,9 @@ int RoseMdl::walk()
                     later.push_back({node, bound->second.parser, file});
             }
         }
+        // Most models have no units: the look-up per node is skipped.
+        if (m_unitOfStub.empty())
+            continue;
         if (const auto unit = m_unitOfStub.find(node); unit != m_unitOfStub.end())
             frames.push_back({unit->second.record, unit->second.record, unit->second.file});
     }

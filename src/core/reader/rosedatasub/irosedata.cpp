@@ -38,12 +38,6 @@ std::string_view unescape(std::string_view text, std::string& scratch)
 
 IRoseData::~IRoseData() = default;
 
-bool IRoseData::startsWith(const char* item, std::string_view prefix)
-{
-    // strncmp stops at the item's end: no need to measure a long item first.
-    return item && std::strncmp(item, prefix.data(), prefix.size()) == 0;
-}
-
 DocText IRoseData::quotedValue(const char* item)
 {
     return quotedValue(item, m_scratch);

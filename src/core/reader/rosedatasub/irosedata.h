@@ -32,7 +32,17 @@ public:
     virtual int parse(IDocument& document, const RoseMdlNode& node) = 0;
 
     // True when item begins with prefix, byte for byte ("quid" also matches "quidu").
-    static bool startsWith(const char* item, std::string_view prefix);
+    // Inline, character by character: most items differ from the prefix at once, and the
+    // comparison stops at the item's end as it does at the first difference.
+    static bool startsWith(const char* item, std::string_view prefix)
+    {
+        if (!item)
+            return false;
+        for (const char c : prefix)
+            if (*item++ != c)
+                return false;
+        return true;
+    }
     // The text between the first double quote of item and the next one that is not escaped
     // with a backslash, with the escapes \" and \\ undone; none when there is no such pair.
     // Valid until the next call on this parser.
