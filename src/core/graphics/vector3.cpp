@@ -7,9 +7,17 @@ void Vector3::rotate(int axis, float& px, float& py, float& pz, float degrees)
     // Most bodies stand unturned about most axes; a turn by nothing leaves the point.
     if (degrees == 0.0f)
         return;
-    const float theta = degrees * degreesToRadians;
-    const float c = std::cos(theta);
-    const float s = std::sin(theta);
+    // The elements of a diagram all share its turn: the sine and cosine of the last angle
+    // are kept rather than worked out again for every point.
+    thread_local float lastDegrees = 0.0f, lastCosine = 1.0f, lastSine = 0.0f;
+    if (degrees != lastDegrees) {
+        const float theta = degrees * degreesToRadians;
+        lastCosine = std::cos(theta);
+        lastSine = std::sin(theta);
+        lastDegrees = degrees;
+    }
+    const float c = lastCosine;
+    const float s = lastSine;
     const float ox = px, oy = py, oz = pz;
     switch (axis) {
     case AxisX:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <tuple>
 
+#include <absl/container/inlined_vector.h>
+
 #include "uml/iurelation.h"
 #include "uml/scene.h"
 #include "uml/umlcodes.h"
@@ -224,7 +226,9 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
         bool keep;
         int appearance;
     };
-    std::vector<Move> pending{{this, parent, newPosition, keepSubDiagrams, appearance}};
+    // Most moves are of an element with a few members: kept on the stack, not allocated.
+    absl::InlinedVector<Move, 8> pending{{this, parent, newPosition, keepSubDiagrams, appearance}};
+    absl::InlinedVector<Move, 8> next; // one instance's children
     while (!pending.empty()) {
         const Move move = pending.back();
         pending.pop_back();
@@ -238,7 +242,7 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
         instance->position = move.position;
         object->updateInstance(instance);
 
-        std::vector<Move> next;
+        next.clear();
         for (const ChildLink& link : object->children()) {
             ObjectInstance* child = findInstance(link, instance);
             // A package shown on a diagram stands there as an element does.
@@ -265,7 +269,7 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
 
 void IUObject::setInstanceVisible(ObjectInstance* instance, bool visible)
 {
-    std::vector<ObjectInstance*> pending{instance};
+    absl::InlinedVector<ObjectInstance*, 16> pending{instance};
     while (!pending.empty()) {
         ObjectInstance* current = pending.back();
         pending.pop_back();
