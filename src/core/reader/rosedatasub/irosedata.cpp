@@ -1,7 +1,6 @@
 #include "reader/rosedatasub/irosedata.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "reader/rosemdlnode.h"
 
