@@ -147,9 +147,12 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
     bool inQuote = false;
     bool textLine = false;
 
+    std::size_t nextReport = 0;
     while (pos < size) {
-        if (hook)
+        if (hook && pos >= nextReport) {
             hook(pos);
+            nextReport = pos + PetalScanner::reportStep;
+        }
         item.start(pos);
         char terminator = '\0';
         while (pos < size) {
