@@ -191,16 +191,25 @@ TEST(PetalScannerTest, SpecialCharactersCountWhereverTheyStandInALongLine)
     }
 }
 
-TEST(PetalScannerTest, ReportsItsPositionAtItemsAStepApart)
+TEST(PetalScannerTest, ReportsItsPositionBeforeItemsAFractionOfTheTextApart)
 {
     // Items of 10 to 109 characters: each report stands before an item, the first at the
-    // start, the others the first item a whole step or more after the one before.
+    // start, the others at the first item a step (the fraction of the text) or more after
+    // the one before. A text shorter than the fraction is reported before every item.
     std::string text;
     std::vector<std::size_t> itemStarts;
-    for (std::size_t k = 0; text.size() < 5 * PetalScanner::reportStep + 7; ++k) {
+    for (std::size_t k = 0; text.size() < 300'000; ++k) {
         itemStarts.push_back(text.size());
         text += std::string(10 + k % 100, 'x') + "\n";
     }
+    const std::size_t step = text.size() / PetalScanner::reportFraction;
+    std::vector<std::size_t> expected;
+    for (const std::size_t start : itemStarts)
+        if (expected.empty() || start >= expected.back() + step)
+            expected.push_back(start);
+    ASSERT_GT(step, 200u);
+    ASSERT_GT(expected.size(), PetalScanner::reportFraction / 2);
+    ASSERT_LE(expected.size(), PetalScanner::reportFraction + 1);
     for (const bool inPlace : {false, true}) {
         StringList pool;
         RoseMdlData tree;
@@ -211,18 +220,13 @@ TEST(PetalScannerTest, ReportsItsPositionAtItemsAStepApart)
             PetalScanner::scanInPlace(copy, tree, hook);
         else
             PetalScanner::scan(text, tree, pool, hook);
-        std::vector<std::size_t> expected;
-        for (const std::size_t start : itemStarts)
-            if (expected.empty() || start >= expected.back() + PetalScanner::reportStep)
-                expected.push_back(start);
         EXPECT_EQ(positions, expected) << (inPlace ? "in place" : "pooled");
-        EXPECT_EQ(positions.size(), 5u);
     }
     StringList pool;
     RoseMdlData tree;
     std::vector<std::size_t> positions;
     PetalScanner::scan("(a\n  b\n)", tree, pool, [&](std::size_t p) { positions.push_back(p); });
-    EXPECT_EQ(positions, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 3, 7}));
 }
 
 // The tree in document order: each node's depth with its items, then its children.

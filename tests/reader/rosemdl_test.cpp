@@ -294,6 +294,33 @@ TEST_F(RoseMdlTest, UnitsThatCannotBeReadAreSkipped)
     EXPECT_STREQ(doc.classAt(0)->name(), "Kept");
 }
 
+TEST_F(RoseMdlTest, AUnitIsItsFirstCategoryAndOnlyItsStubsAreFollowed)
+{
+    // The unit file holds a second category after its own, itself a stub: it is no part of
+    // the unit, and the file it names is not read. A stub inside the unit is.
+    auto stub = [](const std::string& name, const std::string& file) {
+        return "(object Class_Category \"" + name + "\"\n    is_unit TRUE\n    is_loaded FALSE\n"
+               "    file_name \"$CURDIR\\\\" + file + "\")\n";
+    };
+    test::writeFile(dir.file("unit.cat"),
+                    petal("(object Class_Category \"Unit\"\n    is_unit TRUE\n    logical_models (list unit_reference_list\n"
+                          "\t(object Class \"In the unit\")\n\t" + stub("Inner", "inner.cat") + "))\n" +
+                          stub("Beside", "beside.cat")));
+    test::writeFile(dir.file("inner.cat"), petal("(object Class_Category \"Inner\"\n    is_unit TRUE\n"
+                                                 "    logical_models (list unit_reference_list (object Class \"Inner class\")))\n"));
+    test::writeFile(dir.file("beside.cat"), petal("(object Class_Category \"Beside\"\n    is_unit TRUE\n"
+                                                  "    logical_models (list unit_reference_list (object Class \"Beside class\")))\n"));
+    EXPECT_EQ(loadText(petal("(object Class_Category \"Logical View\"\n    logical_models (list unit_reference_list\n\t" +
+                             stub("Unit", "unit.cat") + "))\n")),
+              0);
+    EXPECT_EQ(doc.unitsRead(), 2u);
+    EXPECT_TRUE(doc.missingUnits().empty());
+    std::vector<std::string> names;
+    for (std::size_t i = 0; const Classes* classifier = doc.classAt(i); ++i)
+        names.emplace_back(classifier->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"In the unit", "Inner class"}));
+}
+
 TEST_F(RoseMdlTest, TheFileBarCoversTheUnits)
 {
     Recording record;

@@ -147,11 +147,12 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
     bool inQuote = false;
     bool textLine = false;
 
+    const std::size_t reportStep = size / PetalScanner::reportFraction;
     std::size_t nextReport = 0;
     while (pos < size) {
         if (hook && pos >= nextReport) {
             hook(pos);
-            nextReport = pos + PetalScanner::reportStep;
+            nextReport = pos + reportStep;
         }
         item.start(pos);
         char terminator = '\0';

@@ -24,11 +24,12 @@ public:
         bool unfinished = false; // the text ended inside an open object or list
         std::size_t endPosition = 0; // where reading ended
     };
-    // Called with the read position before the first item and then before the first item
-    // that starts reportStep or more characters after the last call: often enough for a
-    // progress bar, and not once per item of a file of millions.
+    // Called with the read position before the first item, and then before the first item
+    // that starts a reportFraction of the text or more after the last call (before every
+    // item of a text shorter than reportFraction): often enough for a progress bar, and not
+    // once for each of a large file's millions of items.
     using PositionHook = std::function<void(std::size_t)>;
-    static constexpr std::size_t reportStep = 64 * 1024;
+    static constexpr std::size_t reportFraction = 1024;
 
     // Reads the whole text into tree, interning every item in pool. A CR right before an
     // LF is dropped. Parentheses inside a quoted text, or on a line of a multi-line text
