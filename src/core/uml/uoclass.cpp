@@ -178,7 +178,8 @@ void UOClass::forEachColumnPlace(const Visit& visit) const
         if (isActor())
             y += 4 * s;
         const Vector3 offset = Vector3(-size * s * 0.5f - 2 * s * f, y, 0.5f * s).rotatedBy(rotation);
-        visit(member, f, position + offset);
+        if (!visit(member, f, position + offset))
+            return;
     }
 }
 
@@ -187,10 +188,11 @@ bool UOClass::membersInColumn(const ObjectInstance* instance) const
     bool inColumn = true;
     forEachColumnPlace([&](IUObject* child, float factor, const Vector3& place) {
         if (isDiagramType(child->type()))
-            return;
+            return true;
         const ObjectInstance* placed = child->findInstance(instance);
         if (placed && (!placed->visible || placed->scale != scale * factor || !(placed->position == place)))
             inColumn = false;
+        return inColumn; // the first member out of its place answers
     });
     return inColumn;
 }
@@ -232,7 +234,7 @@ void UOClass::updateInstance(ObjectInstance* instance)
     forEachColumnPlace([&](IUObject* child, float factor, const Vector3& place) {
         // A sub-diagram hanging in the column moves with it only as the class unfolds.
         if (!unfolding && isDiagramType(child->type()))
-            return;
+            return true;
         if (ObjectInstance* placed = child->findInstance(instance)) {
             if (placed->scale != scale * factor)
                 ObjectInstance::geometryMoved(placed);
@@ -240,6 +242,7 @@ void UOClass::updateInstance(ObjectInstance* instance)
             placed->visible = true;
         }
         child->moveInstance(instance, place);
+        return true;
     });
     instance->minimised = false;
 }

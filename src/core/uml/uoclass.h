@@ -60,7 +60,7 @@ protected:
 
 private:
     // Calls visit(child, link factor, place) for each child in the column of the unfolded
-    // class, for the current instance.
+    // class, for the current instance, until visit gives false.
     template <typename Visit>
     void forEachColumnPlace(const Visit& visit) const;
     // Every visible member of the unfolded instance stands at its place in the column.
