@@ -166,7 +166,7 @@ TEST_F(Elements, ZoomTargets)
         expectNear(camera.flightEnd, k.target, 1e-2f);
         EXPECT_EQ(log().back(), k.entry);
     }
-    EXPECT_EQ(cls->space, &space);
+    EXPECT_EQ(cls->scene(), &space);
 }
 
 TEST_F(Elements, BlinkRedOnceOrYellowEverywhere)

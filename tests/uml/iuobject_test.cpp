@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actionlog/actionlog.h"
+#include "graphics/graphics.h"
 #include "space/qtree.h"
 #include "space/space.h"
 #include "support/expectnear.h"
@@ -48,6 +49,40 @@ TEST(IUObject, AddChildLinksWithFactorAndRelation)
     diagram.releaseLinks();
     EXPECT_EQ(cls.relationCount(), 0u);
     useCase.releaseLinks();
+}
+
+// Items keep their graphics, camera, index and scene in shared sets: setting one of the four
+// keeps the others, and an item's set never changes with another item's.
+TEST(IUObject, SurroundingsAreSetOneByOne)
+{
+    Space space;
+    Graphics drawing;
+    TestObject a(ObjectType::Class), b(ObjectType::Class), child(ObjectType::Attribute);
+    Graphics* graphics = &drawing;
+    Camera* camera = &space.camera();
+    a.setGraphics(graphics);
+    a.setCamera(camera);
+    a.setScene(&space);
+    b.setCamera(camera);
+    a.addChild(&child, {}, {});
+
+    EXPECT_EQ(a.graphics(), graphics);
+    EXPECT_EQ(a.camera(), camera);
+    EXPECT_EQ(a.scene(), &space);
+    EXPECT_EQ(b.graphics(), nullptr);
+    EXPECT_EQ(b.camera(), camera);
+    EXPECT_EQ(b.scene(), nullptr);
+    // A child takes the parent's graphics and camera, not its scene.
+    EXPECT_EQ(child.graphics(), graphics);
+    EXPECT_EQ(child.camera(), camera);
+    EXPECT_EQ(child.scene(), nullptr);
+
+    a.setCamera(nullptr);
+    EXPECT_EQ(a.camera(), nullptr);
+    EXPECT_EQ(a.graphics(), graphics);
+    EXPECT_EQ(a.scene(), &space);
+    EXPECT_EQ(child.camera(), camera);
+    EXPECT_EQ(b.camera(), camera);
 }
 
 TEST(IUObject, RelationsAreDeletedOnceFromEitherEnd)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "uml/iuml.h"
+#include "uml/iuobject.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -62,8 +62,9 @@ void SpaceIndex::add(IUML* item)
         insert(m_names, item->name(), item);
     if (item->key())
         insert(m_keys, item->key(), item);
-    for (const std::string& alias : item->specializationIds())
-        insert(m_aliases, alias, item);
+    if (const IUObject* object = item->asObject())
+        for (const std::string& alias : object->specializationIds())
+            insert(m_aliases, alias, item);
 }
 
 void SpaceIndex::clear()

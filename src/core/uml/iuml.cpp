@@ -1,13 +1,38 @@
 #include "uml/iuml.h"
 
-#include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 #include "uml/scene.h"
 
 namespace talmo {
 
 namespace {
-const std::vector<std::string> noIds;
+
+struct SurroundingsHash {
+    std::size_t operator()(const Surroundings& s) const
+    {
+        const std::hash<const void*> h;
+        return h(s.graphics) ^ (h(s.camera) << 1) ^ (h(s.index) << 2) ^ (h(s.scene) << 3);
+    }
+};
+
+} // namespace
+
+constinit const Surroundings Surroundings::none{};
+
+const Surroundings* Surroundings::shared(const Surroundings& wanted)
+{
+    if (wanted == none)
+        return &none;
+    // A space sets the same few sets on all its items, one after another: the last one
+    // answers nearly every call. The set's nodes stay where they are as it grows.
+    static std::unordered_set<Surroundings, SurroundingsHash> made;
+    static const Surroundings* last = nullptr;
+    if (last && *last == wanted)
+        return last;
+    last = &*made.insert(wanted).first;
+    return last;
 }
 
 IUML::~IUML() = default;
@@ -17,60 +42,56 @@ bool IUML::pick(const Vector3&)
     return false;
 }
 
-void IUML::releaseLinks()
+void IUML::releaseLinks() {}
+
+void IUML::setSurroundings(const Surroundings& wanted)
 {
-    m_xmiIds.reset();
+    if (!(*m_around == wanted))
+        m_around = Surroundings::shared(wanted);
 }
 
-IUML::XmiIds& IUML::xmiIds()
+void IUML::setGraphics(Graphics* graphics)
 {
-    if (!m_xmiIds)
-        m_xmiIds = std::make_unique<XmiIds>();
-    return *m_xmiIds;
+    setAround(&Surroundings::graphics, graphics);
+}
+
+void IUML::setCamera(Camera* camera)
+{
+    setAround(&Surroundings::camera, camera);
+}
+
+void IUML::setGraphicsAndCameraOf(const IUML& other)
+{
+    Surroundings wanted = *m_around;
+    wanted.graphics = other.graphics();
+    wanted.camera = other.camera();
+    setSurroundings(wanted);
+}
+
+void IUML::setIndex(NameIndex* index)
+{
+    setAround(&Surroundings::index, index);
+}
+
+void IUML::setScene(Scene* scene)
+{
+    setAround(&Surroundings::scene, scene);
 }
 
 void IUML::setName(const char* name)
 {
     const char* previous = m_name;
     m_name = name;
-    if (m_index)
-        m_index->renamed(this, previous);
+    if (NameIndex* names = index())
+        names->renamed(this, previous);
 }
 
 void IUML::setKey(const char* key)
 {
     const char* previous = m_key;
     m_key = key;
-    if (m_index)
-        m_index->rekeyed(this, previous);
-}
-
-void IUML::addSpecializationId(const std::string& id)
-{
-    xmiIds().specialization.push_back(id);
-    if (m_index)
-        m_index->aliasAdded(this, id);
-}
-
-bool IUML::hasSpecializationId(const std::string& id) const
-{
-    const std::vector<std::string>& ids = specializationIds();
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-const std::vector<std::string>& IUML::specializationIds() const
-{
-    return m_xmiIds ? m_xmiIds->specialization : noIds;
-}
-
-void IUML::addGeneralizationId(const std::string& id)
-{
-    xmiIds().generalization.push_back(id);
-}
-
-const std::vector<std::string>& IUML::generalizationIds() const
-{
-    return m_xmiIds ? m_xmiIds->generalization : noIds;
+    if (NameIndex* names = index())
+        names->rekeyed(this, previous);
 }
 
 } // namespace talmo

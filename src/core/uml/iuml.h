@@ -1,12 +1,10 @@
 // The base of every item of the UML space (objects with a body and the relations between
-// them): identity, type, name, colours, and the shared drawing object and camera.
+// them): identity, type, name, colours, and the shared drawing object, camera, index and
+// scene.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "graphics/vector3.h"
 
@@ -16,7 +14,24 @@ class Camera;
 class Graphics;
 class IUObject;
 class NameIndex;
+class Scene;
 class SpaceIndex;
+
+// What an item draws with, looks through and is commanded from. Every item of a space has
+// the same few, so an item points to one shared set of them rather than holding its own
+// copies: a large model has hundreds of thousands of items. Sets are made once for each
+// combination and kept for the life of the program (a handful in a viewer's run).
+struct Surroundings {
+    Graphics* graphics = nullptr;
+    Camera* camera = nullptr;
+    NameIndex* index = nullptr;
+    Scene* scene = nullptr;
+
+    bool operator==(const Surroundings&) const = default;
+    // The shared set equal to wanted; the empty set for the default one.
+    static const Surroundings* shared(const Surroundings& wanted);
+    static const Surroundings none;
+};
 
 class IUML {
 public:
@@ -56,21 +71,19 @@ public:
     void setOwnerId(const char* ownerId) { m_ownerId = ownerId; }
     int visibility() const { return m_visibility; }
     void setVisibility(int visibility) { m_visibility = visibility; }
-    Graphics* graphics() const { return m_graphics; }
-    void setGraphics(Graphics* graphics) { m_graphics = graphics; }
-    Camera* camera() const { return m_camera; }
-    void setCamera(Camera* camera) { m_camera = camera; }
-
-    // Identifiers from the XMI "specialization" attribute; the space finds objects by them.
-    void addSpecializationId(const std::string& id);
-    bool hasSpecializationId(const std::string& id) const;
-    const std::vector<std::string>& specializationIds() const;
-    // Identifiers from the XMI "generalization" attribute.
-    void addGeneralizationId(const std::string& id);
-    const std::vector<std::string>& generalizationIds() const;
+    Graphics* graphics() const { return m_around->graphics; }
+    void setGraphics(Graphics* graphics);
+    Camera* camera() const { return m_around->camera; }
+    void setCamera(Camera* camera);
+    // Graphics and camera of other, as addChild hands them on.
+    void setGraphicsAndCameraOf(const IUML& other);
+    // The scene of the last command handled (objects keep it to draw their lines).
+    Scene* scene() const { return m_around->scene; }
+    void setScene(Scene* scene);
 
     // The registry that finds this item by name, key and alias; kept up to date by the setters.
-    void setIndex(NameIndex* index) { m_index = index; }
+    NameIndex* index() const { return m_around->index; }
+    void setIndex(NameIndex* index);
 
     Color color{0.0f, 0.0f, 1.0f}; // main colour
 
@@ -89,20 +102,18 @@ protected:
     const char* m_name = nullptr;
     const char* m_key = nullptr;
     const char* m_ownerId = nullptr;
-    Graphics* m_graphics = nullptr;
-    Camera* m_camera = nullptr;
-    NameIndex* m_index = nullptr;
 
 private:
-    // The XMI identifiers, made when the first is added: nearly every item has none, and a
-    // large model has hundreds of thousands of items.
-    struct XmiIds {
-        std::vector<std::string> specialization;
-        std::vector<std::string> generalization;
-    };
-    XmiIds& xmiIds();
+    void setSurroundings(const Surroundings& wanted);
+    template <typename T>
+    void setAround(T Surroundings::*field, T value)
+    {
+        Surroundings wanted = *m_around;
+        wanted.*field = value;
+        setSurroundings(wanted);
+    }
 
-    std::unique_ptr<XmiIds> m_xmiIds;
+    const Surroundings* m_around = &Surroundings::none;
 };
 
 } // namespace talmo

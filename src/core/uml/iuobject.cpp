@@ -57,6 +57,46 @@ IUObject::Links& IUObject::links()
 
 constinit const IUObject::Links IUObject::noLinks{};
 
+namespace {
+const std::vector<std::string> noIds;
+}
+
+void IUObject::addSpecializationId(const std::string& id)
+{
+    Links& block = links();
+    if (!block.xmiIds)
+        block.xmiIds = std::make_unique<XmiIds>();
+    block.xmiIds->specialization.push_back(id);
+    if (NameIndex* names = index())
+        names->aliasAdded(this, id);
+}
+
+bool IUObject::hasSpecializationId(const std::string& id) const
+{
+    const std::vector<std::string>& ids = specializationIds();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+const std::vector<std::string>& IUObject::specializationIds() const
+{
+    const XmiIds* ids = linksOrNone().xmiIds.get();
+    return ids ? ids->specialization : noIds;
+}
+
+void IUObject::addGeneralizationId(const std::string& id)
+{
+    Links& block = links();
+    if (!block.xmiIds)
+        block.xmiIds = std::make_unique<XmiIds>();
+    block.xmiIds->generalization.push_back(id);
+}
+
+const std::vector<std::string>& IUObject::generalizationIds() const
+{
+    const XmiIds* ids = linksOrNone().xmiIds.get();
+    return ids ? ids->generalization : noIds;
+}
+
 // --- Instances, children and relations -------------------------------------------------------
 
 void IUObject::updateInstance(ObjectInstance* instance)
@@ -83,8 +123,7 @@ void IUObject::addChild(IUObject* child, Vector3 offset, Vector3)
 {
     if (!child)
         return;
-    child->setGraphics(m_graphics);
-    child->setCamera(m_camera);
+    child->setGraphicsAndCameraOf(*this);
     auto link = std::make_unique<ChildLink>();
     link->child = child;
     link->offset = offset;
@@ -99,7 +138,7 @@ void IUObject::addChild(IUObject* child, Vector3 offset, Vector3)
     relation->setType(ObjectType::Link);
     relation->setFrom(this);
     relation->setTo(child);
-    relation->setGraphics(m_graphics);
+    relation->setGraphics(graphics());
     addRelation(relation);
 }
 
@@ -110,7 +149,7 @@ void IUObject::addRelation(IURelation*& relation)
     if (!added)
         return;
     links().relations.push_back(added);
-    added->setGraphics(m_graphics);
+    added->setGraphics(graphics());
     if (added->to() && added->to() != this) {
         IURelation* forTo = added;
         added->to()->addRelation(forTo);

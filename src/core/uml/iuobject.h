@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "uml/childlink.h"
@@ -143,6 +144,14 @@ public:
     // The instances lines are drawn from, oldest first.
     const std::vector<ObjectInstance*>& lineInstances() const;
 
+    // Identifiers from the XMI "specialization" attribute; the space finds objects by them.
+    void addSpecializationId(const std::string& id);
+    bool hasSpecializationId(const std::string& id) const;
+    const std::vector<std::string>& specializationIds() const;
+    // Identifiers from the XMI "generalization" attribute.
+    void addGeneralizationId(const std::string& id);
+    const std::vector<std::string>& generalizationIds() const;
+
     // Writes "<object><type> - <action> - <source>" to the space's action log.
     void logAction(const ObjectInstance* instance, int action, Scene* space, int source) const;
 
@@ -157,7 +166,6 @@ public:
     bool highlighted = false;
     bool linesDrawnThisFrame = false;
     bool parentLinesFlag = true;
-    Scene* space = nullptr; // set by the kinds' handleCommand
     ObjectInstance* currentInstance = nullptr;
     // The instance that contains the current one; null at the top level.
     ObjectInstance* parentInstance() const { return currentInstance ? currentInstance->parent : nullptr; }
@@ -176,12 +184,18 @@ protected:
     static bool linkedByChildLinkOnly(const IUObject* child);
     void drawLines();
 
+    // The XMI identifiers, made when the first is added: few objects have any.
+    struct XmiIds {
+        std::vector<std::string> specialization;
+        std::vector<std::string> generalization;
+    };
     // What the object is linked to. Made when the first link is: most objects of a large model
-    // are members of classes, which have no relations, children or lines.
+    // are members of classes, which have no relations, children, lines or XMI identifiers.
     struct Links {
         std::vector<IURelation*> relations;               // shared with the other ends; newest last
         std::vector<std::unique_ptr<ChildLink>> children; // newest last
         std::vector<ObjectInstance*> lineInstances;       // the instances lines are drawn from
+        std::unique_ptr<XmiIds> xmiIds;
     };
     Links& links();
     const Links& linksOrNone() const { return m_links ? *m_links : noLinks; }

@@ -30,8 +30,8 @@ void IUObject::draw()
     if (highlighted) // from the instance's colour, so the brightening does not accumulate
         color = {color.r * 1.25f, color.g * 1.25f, color.b * 1.25f};
 
-    if (m_graphics)
-        m_graphics->setAlpha(alpha);
+    if (graphics())
+        graphics()->setAlpha(alpha);
     if (alpha == 1.0f) {
         glEnable(GL_LIGHTING);
         glDisable(GL_BLEND);
@@ -85,10 +85,10 @@ void IUObject::drawRelations(const Frustum* view)
     }
     // The links to members, which addChild keeps as child links only; they were the oldest
     // relations, drawn last. A member itself draws no relations.
-    if (m_graphics)
+    if (graphics())
         for (const ChildLink& link : children())
             if (linkedByChildLinkOnly(link.child))
-                drawToAppearances(link.child, [&] { IURelation::drawLink(*m_graphics, *this, *link.child); });
+                drawToAppearances(link.child, [&] { IURelation::drawLink(*graphics(), *this, *link.child); });
     position = ownPosition;
     scale = ownScale;
 }
@@ -100,9 +100,9 @@ bool IUObject::linkedByChildLinkOnly(const IUObject* child)
 
 void IUObject::drawLines()
 {
-    if (linesDrawnThisFrame || !hasAnyLines() || !m_graphics)
+    if (linesDrawnThisFrame || !hasAnyLines() || !graphics())
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     for (ObjectInstance* line : m_links->lineInstances) {
         ObjectInstance* from = line->nearestVisible();
         if (!from)
@@ -113,12 +113,13 @@ void IUObject::drawLines()
                 g.drawRod(from->position, to->position, 1.0f);
 
         // Dashed lines to the same-named class, or actor, elsewhere in the model.
-        if (!space)
+        Scene* commanded = scene();
+        if (!commanded)
             continue;
         IUObject* owner = from->owner;
-        IUObject* namesake = space->findObject(owner->name(), ObjectType::Class);
+        IUObject* namesake = commanded->findObject(owner->name(), ObjectType::Class);
         if (namesake == owner)
-            namesake = space->findObject(owner->name(), ObjectType::Actor);
+            namesake = commanded->findObject(owner->name(), ObjectType::Actor);
         if (namesake == owner || !namesake)
             continue;
         for (ObjectInstance* instance : namesake->instances())
@@ -131,30 +132,30 @@ void IUObject::drawLines()
 
 Vector3 IUObject::rayToWorld(const Vector3& ray) const
 {
-    return m_camera->rayToWorld(ray);
+    return camera()->rayToWorld(ray);
 }
 
 void IUObject::drawHitMarker(const Vector3& point, bool rotated, float radius) const
 {
-    if (!m_graphics)
+    if (!graphics())
         return;
     glPushMatrix();
     glTranslatef(point.x, point.y, point.z);
-    m_graphics->setColor(0.6f, 0.6f, 0.6f);
+    graphics()->setColor(0.6f, 0.6f, 0.6f);
     if (rotated) {
         glRotatef(rotation.x, 1, 0, 0);
         glRotatef(rotation.y, 0, 1, 0);
         glRotatef(rotation.z, 0, 0, 1);
     }
-    m_graphics->drawSphere(radius);
+    graphics()->drawSphere(radius);
     glPopMatrix();
 }
 
 bool IUObject::pick(const Vector3& ray)
 {
-    if (!m_camera)
+    if (!camera())
         return false;
-    Vector3 d = m_camera->position - position;
+    Vector3 d = camera()->position - position;
     Vector3 r = rayToWorld(ray);
     // Into the object's frame.
     d = d.unrotatedBy(rotation);
@@ -172,7 +173,7 @@ bool IUObject::pick(const Vector3& ray)
 
 PickSphere IUObject::pickSphere(const ObjectInstance& instance) const
 {
-    if (!m_camera)
+    if (!camera())
         return {};
     return {instance.position, std::sqrt(2.0f) * 0.375f * size * instance.scale};
 }

@@ -91,7 +91,7 @@ void IUODiagram::updateInstance(ObjectInstance* instance)
 
 void IUODiagram::drawBody()
 {
-    m_graphics->drawSquare(size);
+    graphics()->drawSquare(size);
 }
 
 std::string IUODiagram::listedName() const
@@ -112,16 +112,16 @@ const char* IUODiagram::titleText() const
 
 float IUODiagram::titleScale() const
 {
-    const float width = m_graphics ? 4.0f * m_graphics->textWidth(titleText()) : 0.0f;
+    const float width = graphics() ? 4.0f * graphics()->textWidth(titleText()) : 0.0f;
     return width > titleRoom ? titleRoom / width : 1.0f;
 }
 
 void IUODiagram::draw()
 {
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     const float ts = titleScale();
 
     // The link to the element the sub-diagram hangs from, from the middle of the top edge.
@@ -204,10 +204,10 @@ bool IUODiagram::pick(const Vector3& ray)
     ObjectInstance* instance = currentInstance;
     if (instance)
         instance->closeHover = instance->maximiseHover = instance->minimiseHover = false;
-    if (!m_camera)
+    if (!camera())
         return false;
     const float s = scale;
-    Vector3 d = m_camera->position - position;
+    Vector3 d = camera()->position - position;
     Vector3 r = rayToWorld(ray);
 
     // The title bar faces +z whatever the plane's tilt.
@@ -245,7 +245,7 @@ bool IUODiagram::pick(const Vector3& ray)
 
 PickSphere IUODiagram::pickSphere(const ObjectInstance& instance) const
 {
-    if (!m_camera)
+    if (!camera())
         return {};
     const float s = instance.scale;
     const Vector3 barCentre = titleBarCentre(s, instance.rotation);
@@ -303,21 +303,21 @@ void IUODiagram::contentBounds(const ObjectInstance* diagram, Vector3& low, Vect
 
 Vector3 IUODiagram::framedEye(const ObjectInstance* instance, Vector3 shift) const
 {
-    if (!instance || !m_camera)
+    if (!instance || !camera())
         return {};
     // A picture for a document is framed to what the diagram shows, not to its plane.
-    const bool plain = m_graphics && m_graphics->plain;
+    const bool plain = graphics() && graphics()->plain;
     Vector3 low, high;
     contentBounds(instance, low, high, !plain);
-    return m_camera->framing(low + shift, high + shift, plain ? 0.0f : maximisedDistance * instance->scale);
+    return camera()->framing(low + shift, high + shift, plain ? 0.0f : maximisedDistance * instance->scale);
 }
 
 void IUODiagram::handleCommand(ObjectInstance* instance, int command, Scene* target, int source)
 {
     if (!instance)
         return;
-    const Vector3 eye = m_camera ? m_camera->position : Vector3();
-    const Vector3 view = m_camera ? m_camera->direction : Vector3(0, 0, -1);
+    const Vector3 eye = camera() ? camera()->position : Vector3();
+    const Vector3 view = camera() ? camera()->direction : Vector3(0, 0, -1);
 
     switch (command) {
     case Command::Click:
@@ -350,23 +350,23 @@ void IUODiagram::handleCommand(ObjectInstance* instance, int command, Scene* tar
             // as maximise shows it. (The picked point below is the mouse's; from here it is stale.)
             if (instance->visible) {
                 if (instance->maximised) {
-                    if (m_camera)
-                        m_camera->flyTo(eye, framedEye(instance), 1.0f, {0, 0, -1});
+                    if (camera())
+                        camera()->flyTo(eye, framedEye(instance), 1.0f, {0, 0, -1});
                 } else {
                     toggleMaximised(instance, target);
                 }
             }
             logAction(instance, Action::ZoomIn, target, source);
-        } else if (m_camera) {
+        } else if (camera()) {
             // Zoom in halfway to the picked point's depth.
             const float t = (pickPoint - eye).dot(view);
-            m_camera->flyTo(eye, pickPoint - view * (0.5f * t), 1.0f);
+            camera()->flyTo(eye, pickPoint - view * (0.5f * t), 1.0f);
             logAction(instance, Action::ZoomIn, target, source);
         }
         break;
     case Command::Back:
-        if (m_camera) {
-            m_camera->flyTo(eye, eye - view * (1.5f * (pickPoint - eye).length()), 1.0f);
+        if (camera()) {
+            camera()->flyTo(eye, eye - view * (1.5f * (pickPoint - eye).length()), 1.0f);
             logAction(instance, Action::ZoomOut, target, source);
         }
         break;
@@ -447,8 +447,8 @@ void IUODiagram::maximise(ObjectInstance* instance, Scene* target)
     const bool lifted = !otherSubDiagramMaximised(instance) &&
                         !(instance->parent && instance->parent->parent &&
                           instance->parent->owner->type() == ObjectType::UseCase);
-    if (m_camera)
-        m_camera->flyTo(m_camera->position, framedEye(instance, {0, lifted ? maximiseLift : 0.0f, 0}), 1.0f,
+    if (camera())
+        camera()->flyTo(camera()->position, framedEye(instance, {0, lifted ? maximiseLift : 0.0f, 0}), 1.0f,
                         {0, 0, -1});
     liftAround(instance, target, maximiseLift);
 }

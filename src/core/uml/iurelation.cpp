@@ -22,9 +22,9 @@ float IURelation::thickness() const
 
 void IURelation::draw()
 {
-    if (!m_graphics || !m_from || !m_to)
+    if (!graphics() || !m_from || !m_to)
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     const Vector3 from = m_from->position, to = m_to->position;
     g.setColor(color.r, color.g, color.b);
     g.drawRod(from, to, thickness());

@@ -18,9 +18,9 @@ UOActor::UOActor()
 void UOActor::draw()
 {
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     glPushMatrix();
     applyTransform();
     glScalef(scale, scale, scale);

@@ -33,7 +33,7 @@ void UOClass::applyInstance(ObjectInstance* instance)
 
 void UOClass::drawLabelBox()
 {
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     glScalef(1.5f, 1.5f, 1.5f);
     // The upper line: "name :" above an object name, or the heading above the name.
     const char* upper = labelShown() ? nameText() : m_heading;
@@ -75,9 +75,9 @@ void UOClass::drawLabelBox()
 void UOClass::draw()
 {
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glScalef(scale, scale, scale);
@@ -107,23 +107,23 @@ bool UOClass::pick(const Vector3& ray)
 
 bool UOClass::pickLabelBox(const Vector3& ray)
 {
-    if (!m_camera)
+    if (!camera())
         return false;
     const float s = scale;
     const char* second = secondText(label);
     const float h = second ? 1.5f : 0.75f;
     const float lift = isActor() ? size * s - 1.125f + 1.5f * h * s : 1.5f * h * s;
     const Vector3 centre = position + Vector3(0, lift, 0);
-    const Vector3 d = m_camera->position - centre;
+    const Vector3 d = camera()->position - centre;
     const Vector3 r = rayToWorld(ray);
     if (r.z == 0.0f)
         return false;
     const float k = -d.z / r.z;
     const Vector3 q = d + r * k;
 
-    float widest = m_graphics ? m_graphics->textWidth(nameText()) : 0.0f;
-    if (second && m_graphics)
-        widest = std::max(widest, m_graphics->textWidth(second));
+    float widest = graphics() ? graphics()->textWidth(nameText()) : 0.0f;
+    if (second && graphics())
+        widest = std::max(widest, graphics()->textWidth(second));
     const float a = widest * s * 0.75f + 0.75f;
     const float b = 1.5f * h * s;
     if (!(std::abs(q.x) < a && std::abs(q.y) < b))
@@ -140,15 +140,15 @@ PickSphere UOClass::pickSphere(const ObjectInstance& instance) const
 // The box pickLabelBox tests, from the instance: the corners are the farthest hits.
 PickSphere UOClass::labelBoxSphere(const ObjectInstance& instance) const
 {
-    if (!m_camera)
+    if (!camera())
         return {};
     const float s = instance.scale;
     const char* second = secondText(instance.label);
     const float h = second ? 1.5f : 0.75f;
     const float lift = isActor() ? size * s - 1.125f + 1.5f * h * s : 1.5f * h * s;
-    float widest = m_graphics ? m_graphics->textWidth(nameText()) : 0.0f;
-    if (second && m_graphics)
-        widest = std::max(widest, m_graphics->textWidth(second));
+    float widest = graphics() ? graphics()->textWidth(nameText()) : 0.0f;
+    if (second && graphics())
+        widest = std::max(widest, graphics()->textWidth(second));
     const float a = widest * s * 0.75f + 0.75f;
     const float b = 1.5f * h * s;
     return {instance.position + Vector3(0, lift, 0), std::sqrt(a * a + b * b)};
@@ -214,7 +214,7 @@ void UOClass::updateInstance(ObjectInstance* instance)
     // they covered the neighbouring heads and the first messages.
     const bool headsLifeline = instance->parent && instance->parent->owner->type() == ObjectType::SequenceDiagram;
     // A picture for a document shows the members of every class on a class diagram.
-    const bool far = foldDistance * scale < instance->distance && !(m_graphics && m_graphics->plain);
+    const bool far = foldDistance * scale < instance->distance && !(graphics() && graphics()->plain);
     if ((far || headsLifeline) && !memberHasLines) {
         // Fold: the members hide inside the class.
         instance->minimised = true;
@@ -257,7 +257,7 @@ Vector3 UOClass::readingEye(const ObjectInstance& instance) const
     if ((m_type != ObjectType::Class && m_type != ObjectType::Actor) || !mayHaveMembers()) {
         const Vector3 centre = p + Vector3((box.x0 + box.x1) * 0.5f, (box.y0 + box.y1) * 0.5f, 0.0f);
         const Vector3 reach((box.x1 - box.x0) * 1.5f, (box.y1 - box.y0) * 1.5f, 0.0f);
-        return m_camera->framing(centre - reach, centre + reach, 0.0f);
+        return camera()->framing(centre - reach, centre + reach, 0.0f);
     }
     // The upright name box, and the member column in the instance's plane below it.
     Vector3 low(p.x + box.x0, p.y + box.y0, p.z), high(p.x + box.x1, p.y + box.y1, p.z);
@@ -277,10 +277,10 @@ Vector3 UOClass::readingEye(const ObjectInstance& instance) const
     const float tilt = std::max(std::abs(std::cos(instance.rotation.x * 3.14159265f / 180.0f)), 0.3f);
     const float textHeight = 0.7f * 0.5f * s * tilt;
     constexpr float readablePixels = 12.0f;
-    const float reading = textHeight * static_cast<float>(m_camera->viewHeight) / (2.0f * spread * readablePixels);
+    const float reading = textHeight * static_cast<float>(camera()->viewHeight) / (2.0f * spread * readablePixels);
     // Nearer than the members fold, and no nearer than the whole fits unless that is too far
     // to read; a column too tall for the view shows from the class's name down.
-    const Vector3 whole = m_camera->framing(low, high, 0.0f);
+    const Vector3 whole = camera()->framing(low, high, 0.0f);
     const float distance = std::min({whole.z - low.z, reading, 0.9f * foldDistance * s});
     const float halfView = distance * spread;
     const float centreY = high.y - low.y <= 2.0f * halfView ? (low.y + high.y) * 0.5f : high.y - 0.95f * halfView;
@@ -290,27 +290,27 @@ Vector3 UOClass::readingEye(const ObjectInstance& instance) const
 
 void UOClass::handleCommand(ObjectInstance* instance, int command, Scene* target, int source)
 {
-    space = target;
-    if (!instance || !m_camera)
+    setScene(target);
+    if (!instance || !camera())
         return;
-    const Vector3 eye = m_camera->position;
-    const Vector3 view = m_camera->direction;
+    const Vector3 eye = camera()->position;
+    const Vector3 view = camera()->direction;
     const Vector3 p = instance->position;
     switch (command) {
     case Command::Show: {
         if (source == CommandSource::ContextMenu || source == CommandSource::Tree) {
             // From the menu or the tree: the class in the middle of the view, near enough to
             // read its members.
-            m_camera->flyTo(eye, readingEye(*instance), 1.0f, {0, 0, -1});
+            camera()->flyTo(eye, readingEye(*instance), 1.0f, {0, 0, -1});
         } else {
             const float t = (p - eye).dot(view);
-            m_camera->flyTo(eye, p - view * (0.5f * t), 1.0f);
+            camera()->flyTo(eye, p - view * (0.5f * t), 1.0f);
         }
         logAction(instance, Action::ZoomIn, target, source);
         break;
     }
     case Command::Back:
-        m_camera->flyTo(eye, eye - view * (1.5f * (p - eye).length()), 1.0f);
+        camera()->flyTo(eye, eye - view * (1.5f * (p - eye).length()), 1.0f);
         logAction(instance, Action::ZoomOut, target, source);
         break;
     case Command::Blink:

@@ -131,7 +131,7 @@ float UODSequence::timeStep() const
 void UODSequence::draw()
 {
     IUODiagram::draw();
-    if (!m_graphics || !currentInstance)
+    if (!graphics() || !currentInstance)
         return;
     m_step = timeStep() * scale;
     for (const auto& lifeline : m_lifelines)
@@ -140,7 +140,7 @@ void UODSequence::draw()
 
 void UODSequence::drawLifeline(const SequenceLifeline& lifeline, const ObjectInstance* diagram)
 {
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     const ObjectInstance* participant = findInstance(*lifeline.link, diagram);
     if (!participant)
         return;

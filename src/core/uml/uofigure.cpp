@@ -172,16 +172,16 @@ UOFigure::Extent UOFigure::extent(float nameWidth) const
 
 float UOFigure::nameWidth() const
 {
-    return m_graphics ? m_graphics->textWidth(shownName()) : 0.0f;
+    return graphics() ? graphics()->textWidth(shownName()) : 0.0f;
 }
 
 // The name centred on the line at y (the text's middle), in the figure's units.
 void UOFigure::drawName(float y) const
 {
     const char* name = shownName();
-    if (!m_graphics || !name[0])
+    if (!graphics() || !name[0])
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     g.setColor(0, 0, 0);
     glPushMatrix();
     glTranslatef(0, y - 0.25f, 2.0f * faceZ);
@@ -193,7 +193,7 @@ void UOFigure::drawName(float y) const
 void UOFigure::draw()
 {
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
     const Extent e = extent(nameWidth());
     const float w = e.halfWidth, h = e.halfHeight;
@@ -221,13 +221,13 @@ void UOFigure::draw()
         break;
     case Form::History:
         drawShape(circle(w), 1.0f, 1.0f, 1.0f, 1.0f, faceZ);
-        if (m_graphics) {
+        if (graphics()) {
             glPushMatrix();
             glTranslatef(0, -0.3f, 3.0f * faceZ);
             glScalef(0.8f, 0.8f, 0.8f);
-            m_graphics->setColor(0, 0, 0);
-            m_graphics->centerText("H");
-            m_graphics->drawString("H");
+            graphics()->setColor(0, 0, 0);
+            graphics()->centerText("H");
+            graphics()->drawString("H");
             glPopMatrix();
         }
         drawName(-h - 0.75f);
@@ -278,7 +278,7 @@ void UOFigure::draw()
 
 bool UOFigure::pick(const Vector3& ray)
 {
-    if (!m_camera)
+    if (!camera())
         return false;
     const Vector3 r = rayToWorld(ray);
     if (r.z == 0.0f)
@@ -289,7 +289,7 @@ bool UOFigure::pick(const Vector3& ray)
     const float unit = drawingScale * scale;
     const Vector3 centre =
         isBackdrop() ? position + Vector3(0, (e.halfHeight - 1.0f) * unit, 0).rotatedBy(rotation) : position;
-    const Vector3 toEye = m_camera->position - centre;
+    const Vector3 toEye = camera()->position - centre;
     const Vector3 q = toEye + r * (-toEye.z / r.z);
     const float a = (isBackdrop() ? std::max(0.5f * nameWidth(), 1.0f) : e.halfWidth) * unit;
     const float b = (isBackdrop() ? 1.0f : e.halfHeight) * unit;
@@ -301,7 +301,7 @@ bool UOFigure::pick(const Vector3& ray)
 
 PickSphere UOFigure::pickSphere(const ObjectInstance& instance) const
 {
-    if (!m_camera)
+    if (!camera())
         return {};
     const Extent e = extent(nameWidth());
     const float a = e.halfWidth * drawingScale * instance.scale;

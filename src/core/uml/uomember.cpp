@@ -19,9 +19,9 @@ UOMember::UOMember(int type)
 void UOMember::draw()
 {
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     glPushMatrix();
     applyTransform();
     glScalef(scale, scale, scale);
@@ -60,17 +60,17 @@ void UOMember::draw()
 
 void UOMember::handleCommand(ObjectInstance* instance, int command, Scene* target, int source)
 {
-    if (!instance || !m_camera)
+    if (!instance || !camera())
         return;
-    const Vector3 eye = m_camera->position;
+    const Vector3 eye = camera()->position;
     const Vector3 p = instance->position;
     switch (command) {
     case Command::Show:
-        m_camera->flyTo(eye, {p.x, p.y, eye.z + 0.75f * (p.z - eye.z)}, 1.0f);
+        camera()->flyTo(eye, {p.x, p.y, eye.z + 0.75f * (p.z - eye.z)}, 1.0f);
         logAction(instance, Action::ZoomIn, target, source);
         break;
     case Command::Back:
-        m_camera->flyTo(eye, {p.x, p.y, eye.z - 1.5f * (p.z - eye.z)}, 1.0f);
+        camera()->flyTo(eye, {p.x, p.y, eye.z - 1.5f * (p.z - eye.z)}, 1.0f);
         logAction(instance, Action::ZoomOut, target, source);
         break;
     case Command::Blink:

@@ -69,18 +69,18 @@ std::vector<std::string> UONote::wrappedLines(std::string_view text)
 float UONote::widestLine() const
 {
     float widest = 0.0f;
-    if (m_graphics)
+    if (graphics())
         for (const std::string& line : m_lines)
-            widest = std::max(widest, m_graphics->textWidth(line));
+            widest = std::max(widest, graphics()->textWidth(line));
     return widest;
 }
 
 void UONote::draw()
 {
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     const float w = halfWidth(widestLine());
     const float h = halfHeight(std::max<std::size_t>(m_lines.size(), 1));
     glPushMatrix();
@@ -110,9 +110,9 @@ void UONote::draw()
 
 bool UONote::pick(const Vector3& ray)
 {
-    if (!m_camera)
+    if (!camera())
         return false;
-    const Vector3 d = m_camera->position - position;
+    const Vector3 d = camera()->position - position;
     const Vector3 r = rayToWorld(ray);
     if (r.z == 0.0f)
         return false;
@@ -127,7 +127,7 @@ bool UONote::pick(const Vector3& ray)
 
 PickSphere UONote::pickSphere(const ObjectInstance& instance) const
 {
-    if (!m_camera)
+    if (!camera())
         return {};
     const float a = halfWidth(widestLine()) * sheetScale * instance.scale;
     const float b = halfHeight(std::max<std::size_t>(m_lines.size(), 1)) * sheetScale * instance.scale;

@@ -17,12 +17,12 @@ bool UOPacket::onDiagram(const ObjectInstance* instance)
 
 void UOPacket::drawBody()
 {
-    m_graphics->drawCube(size);
+    graphics()->drawCube(size);
 }
 
 void UOPacket::folderBox(float s, float& halfWidth, float& halfHeight, float& lift) const
 {
-    const UOFigure::Extent e = UOFigure::folderExtent(m_graphics ? m_graphics->textWidth(shownName()) : 0.0f);
+    const UOFigure::Extent e = UOFigure::folderExtent(graphics() ? graphics()->textWidth(shownName()) : 0.0f);
     halfWidth = UOFigure::drawingScale * s * e.halfWidth;
     halfHeight = UOFigure::drawingScale * s * (e.halfHeight + 0.5f * UOFigure::folderTab);
     lift = 0.5f * UOFigure::drawingScale * s * UOFigure::folderTab;
@@ -35,12 +35,12 @@ void UOPacket::draw()
         return;
     }
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glScalef(scale, scale, scale);
-    UOFigure::drawFolder(*m_graphics, shownName(), color);
+    UOFigure::drawFolder(*graphics(), shownName(), color);
     glPopMatrix();
 }
 
@@ -48,12 +48,12 @@ bool UOPacket::pick(const Vector3& ray)
 {
     if (!onDiagram(currentInstance))
         return IUODiagram::pick(ray);
-    if (!m_camera)
+    if (!camera())
         return false;
     float a = 0.0f, b = 0.0f, lift = 0.0f;
     folderBox(scale, a, b, lift);
     const Vector3 centre = position + Vector3(0, lift, 0);
-    const Vector3 d = m_camera->position - centre;
+    const Vector3 d = camera()->position - centre;
     const Vector3 r = rayToWorld(ray);
     if (r.z == 0.0f)
         return false;
@@ -68,7 +68,7 @@ PickSphere UOPacket::pickSphere(const ObjectInstance& instance) const
 {
     if (!onDiagram(&instance))
         return IUODiagram::pickSphere(instance);
-    if (!m_camera)
+    if (!camera())
         return {};
     float a = 0.0f, b = 0.0f, lift = 0.0f;
     folderBox(instance.scale, a, b, lift);

@@ -21,9 +21,9 @@ UOUseCase::UOUseCase()
 void UOUseCase::draw()
 {
     IUObject::draw();
-    if (!m_graphics)
+    if (!graphics())
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     const float w = g.textWidth(m_name) * 0.5f + 0.5f;
     glPushMatrix();
     applyTransform();

@@ -99,9 +99,9 @@ void URAssociation::setRoles(const char* fromRole, const char* toRole)
 
 void URAssociation::draw()
 {
-    if (!m_graphics || !m_from || !m_to)
+    if (!graphics() || !m_from || !m_to)
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     const Vector3 from = m_from->position, to = m_to->position;
     const float t = thickness();
     g.setColor(color.r, color.g, color.b);

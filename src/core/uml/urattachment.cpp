@@ -14,10 +14,10 @@ URAttachment::URAttachment()
 
 void URAttachment::draw()
 {
-    if (!m_graphics || !m_from || !m_to)
+    if (!graphics() || !m_from || !m_to)
         return;
-    m_graphics->setColor(color.r, color.g, color.b);
-    m_graphics->drawDashedRod(m_from->position, m_to->position, 0.5f * thickness());
+    graphics()->setColor(color.r, color.g, color.b);
+    graphics()->drawDashedRod(m_from->position, m_to->position, 0.5f * thickness());
 }
 
 } // namespace talmo

@@ -17,9 +17,9 @@ URGeneralization::URGeneralization()
 void URGeneralization::draw()
 {
     IURelation::draw();
-    if (!m_graphics || !m_from || !m_to)
+    if (!graphics() || !m_from || !m_to)
         return;
-    Graphics& g = *m_graphics;
+    Graphics& g = *graphics();
     const Vector3 from = m_from->position, to = m_to->position;
     const Vector3 d = from - to;
     const Vector3 head = to + d * 0.25f;
