@@ -277,8 +277,15 @@ TEST(PetalScannerTest, ScanningInPlaceGivesTheSameTree)
         longLines += std::string(20, ' ') + "quid\t \t" + run + "\r\n" + run + "|" + run + "  " + run + ")\n";
         longLines += "|" + run + "(\"" + run + ")\t" + run + "\n";
     }
+    // Items that fill a small head of a text of many pages: the pages after them are given
+    // back to the system, and every item stays as it was read.
+    std::string indented;
+    for (int k = 0; k < 200; ++k)
+        indented += std::string(2000, ' ') + "(object Class \"c" + std::to_string(k) + "\"\n" +
+                    std::string(2000, '\t') + "quid \"" + std::to_string(k) + "\")\n";
     std::vector<std::string> texts(std::begin(inputs), std::end(inputs));
     texts.push_back(longLines);
+    texts.push_back(indented);
     for (const std::string& input : texts) {
         std::vector<std::size_t> pooledPositions, inPlacePositions;
         StringList pool;

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/filecontents.h"
 #include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
 
@@ -122,6 +123,8 @@ public:
         return pos;
     }
     void push(char c) { m_text[m_end++] = c; }
+    // Where the items written so far end.
+    std::size_t end() const { return m_end; }
     bool empty() const { return m_end == m_start; }
     char back() const { return m_text[m_end - 1]; }
     const char* finish()
@@ -231,7 +234,11 @@ PetalScanner::Result PetalScanner::scanInPlace(std::string& text, RoseMdlData& t
     const std::size_t size = text.size();
     text.push_back('\0'); // the spare byte for the NUL of an item that runs to the end
     InPlaceItems items(text.data());
-    return scanItems(std::string_view(text.data(), size), tree, items, hook);
+    const Result result = scanItems(std::string_view(text.data(), size), tree, items, hook);
+    // The items fill the head of the text (the spaces, parentheses and quotes between them
+    // are left out): the rest of a large file's text goes back to the system.
+    platform::releasePages(text.data() + items.end(), text.data() + text.size());
+    return result;
 }
 
 } // namespace talmo

@@ -38,7 +38,7 @@ public:
                        const PositionHook& hook = {});
     // The same tree, with the items written back into text itself, each ending with a NUL:
     // no copy and no look-up per item. The items stay valid while text is neither changed
-    // nor freed; what text holds otherwise is overwritten.
+    // nor freed; what text holds otherwise is overwritten, or given back to the system (zeros).
     static Result scanInPlace(std::string& text, RoseMdlData& tree, const PositionHook& hook = {});
 };
 
