@@ -25,15 +25,36 @@ const Surroundings* Surroundings::shared(const Surroundings& wanted)
 {
     if (wanted == none)
         return &none;
-    // A space sets the same few sets on all its items, one after another: the last one
-    // answers nearly every call. The set's nodes stay where they are as it grows.
+    // The nodes of the set stay where they are as it grows.
     static std::unordered_set<Surroundings, SurroundingsHash> made;
-    static const Surroundings* last = nullptr;
-    if (last && *last == wanted)
-        return last;
-    last = &*made.insert(wanted).first;
-    return last;
+    return &*made.insert(wanted).first;
 }
+
+namespace {
+
+// The last change of one of the four: a space gives all its items the same few sets, each
+// item passing through them in the same order, so the change made last is nearly always the
+// one asked for again.
+struct Step {
+    const Surroundings* from = nullptr;
+    const void* value = nullptr;
+    const Surroundings* to = nullptr;
+};
+
+template <typename T>
+const Surroundings* changed(Step& last, const Surroundings* from, T Surroundings::*field, T value)
+{
+    if (from->*field == value)
+        return from;
+    if (last.to && last.from == from && last.value == value)
+        return last.to;
+    Surroundings wanted = *from;
+    wanted.*field = value;
+    last = {from, value, Surroundings::shared(wanted)};
+    return last.to;
+}
+
+} // namespace
 
 IUML::~IUML() = default;
 
@@ -44,38 +65,34 @@ bool IUML::pick(const Vector3&)
 
 void IUML::releaseLinks() {}
 
-void IUML::setSurroundings(const Surroundings& wanted)
+void IUML::changeGraphics(Graphics* graphics)
 {
-    if (!(*m_around == wanted))
-        m_around = Surroundings::shared(wanted);
+    static Step last;
+    m_around = changed(last, m_around, &Surroundings::graphics, graphics);
 }
 
-void IUML::setGraphics(Graphics* graphics)
+void IUML::changeCamera(Camera* camera)
 {
-    setAround(&Surroundings::graphics, graphics);
-}
-
-void IUML::setCamera(Camera* camera)
-{
-    setAround(&Surroundings::camera, camera);
+    static Step last;
+    m_around = changed(last, m_around, &Surroundings::camera, camera);
 }
 
 void IUML::setGraphicsAndCameraOf(const IUML& other)
 {
-    Surroundings wanted = *m_around;
-    wanted.graphics = other.graphics();
-    wanted.camera = other.camera();
-    setSurroundings(wanted);
+    setGraphics(other.graphics());
+    setCamera(other.camera());
 }
 
-void IUML::setIndex(NameIndex* index)
+void IUML::changeIndex(NameIndex* index)
 {
-    setAround(&Surroundings::index, index);
+    static Step last;
+    m_around = changed(last, m_around, &Surroundings::index, index);
 }
 
 void IUML::setScene(Scene* scene)
 {
-    setAround(&Surroundings::scene, scene);
+    static Step last;
+    m_around = changed(last, m_around, &Surroundings::scene, scene);
 }
 
 void IUML::setName(const char* name)

@@ -72,9 +72,17 @@ public:
     int visibility() const { return m_visibility; }
     void setVisibility(int visibility) { m_visibility = visibility; }
     Graphics* graphics() const { return m_around->graphics; }
-    void setGraphics(Graphics* graphics);
+    void setGraphics(Graphics* graphics)
+    {
+        if (graphics != m_around->graphics)
+            changeGraphics(graphics);
+    }
     Camera* camera() const { return m_around->camera; }
-    void setCamera(Camera* camera);
+    void setCamera(Camera* camera)
+    {
+        if (camera != m_around->camera)
+            changeCamera(camera);
+    }
     // Graphics and camera of other, as addChild hands them on.
     void setGraphicsAndCameraOf(const IUML& other);
     // The scene of the last command handled (objects keep it to draw their lines).
@@ -83,7 +91,11 @@ public:
 
     // The registry that finds this item by name, key and alias; kept up to date by the setters.
     NameIndex* index() const { return m_around->index; }
-    void setIndex(NameIndex* index);
+    void setIndex(NameIndex* index)
+    {
+        if (index != m_around->index)
+            changeIndex(index);
+    }
 
     Color color{0.0f, 0.0f, 1.0f}; // main colour
 
@@ -104,14 +116,9 @@ protected:
     const char* m_ownerId = nullptr;
 
 private:
-    void setSurroundings(const Surroundings& wanted);
-    template <typename T>
-    void setAround(T Surroundings::*field, T value)
-    {
-        Surroundings wanted = *m_around;
-        wanted.*field = value;
-        setSurroundings(wanted);
-    }
+    void changeGraphics(Graphics* graphics);
+    void changeCamera(Camera* camera);
+    void changeIndex(NameIndex* index);
 
     const Surroundings* m_around = &Surroundings::none;
 };
