@@ -70,11 +70,11 @@ TEST_F(ManipulatorTest, ColourKeysAreEvenlySpaced)
     ObjectInstance* c = cls.findInstance(top);
     manipulator.addColor(c, true, keys.data(), 11, 2.0f, false);
     manipulator.update(1.0f);
-    EXPECT_FLOAT_EQ(c->color.r, 0.5f); // key 5 at the middle
+    EXPECT_FLOAT_EQ(c->color().r, 0.5f); // key 5 at the middle
     manipulator.update(0.1f);
-    EXPECT_NEAR(c->color.r, 0.55f, 1e-5); // between keys 5 and 6
+    EXPECT_NEAR(c->color().r, 0.55f, 1e-5); // between keys 5 and 6
     manipulator.update(5.0f);
-    EXPECT_FLOAT_EQ(c->color.r, 1.0f);
+    EXPECT_FLOAT_EQ(c->color().r, 1.0f);
     EXPECT_FALSE(c->busy);
 }
 
@@ -84,15 +84,15 @@ TEST_F(ManipulatorTest, ColourAppliesToEveryInstanceWhenAsked)
     const Color keys[2] = {{1, 0, 0}, {1, 0, 0}};
     manipulator.addColor(cls.findInstance(top), true, keys, 2, 1.0f, false);
     manipulator.update(0.5f);
-    EXPECT_EQ(other->color, Color(1, 0, 0));
-    EXPECT_EQ(cls.findInstance(top)->color, Color(1, 0, 0));
+    EXPECT_EQ(other->color(), Color(1, 0, 0));
+    EXPECT_EQ(cls.findInstance(top)->color(), Color(1, 0, 0));
 
     const Color green[2] = {{0, 1, 0}, {0, 1, 0}};
     manipulator.addColor(other, false, green, 2, 1.0f, false);
     manipulator.update(0.1f);
     // The newest record (green, on `other` only) runs first; the older one colours every
     // instance after it.
-    EXPECT_EQ(other->color, Color(1, 0, 0));
+    EXPECT_EQ(other->color(), Color(1, 0, 0));
 }
 
 TEST_F(ManipulatorTest, SizeReLaysElementsAndLeavesSubDiagrams)
@@ -122,7 +122,7 @@ TEST_F(ManipulatorTest, SeveralFunctionsOnOneInstanceNewestFirst)
     manipulator.addColor(c, false, blue, 2, 1.0f, false);
     EXPECT_EQ(manipulator.functionCount(c), 2u);
     manipulator.update(0.5f);
-    EXPECT_EQ(c->color, Color(1, 0, 0)); // the newer (blue) first, then red over it
+    EXPECT_EQ(c->color(), Color(1, 0, 0)); // the newer (blue) first, then red over it
 }
 
 TEST_F(ManipulatorTest, HideWhenDoneAndClear)

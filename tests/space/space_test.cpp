@@ -559,7 +559,7 @@ TEST_F(SpaceFrame, ACulledInstanceKeepsNoHighlightOrHover)
     ASSERT_EQ(space.pickedInstance(), nullptr);
     ASSERT_EQ(element->drawn.size(), 1u);
     EXPECT_FALSE(element->highlighted);
-    EXPECT_EQ(element->drawnColors[0], instance->color);
+    EXPECT_EQ(element->drawnColors[0], instance->color());
     EXPECT_TRUE(diagram->drawn.empty());
     EXPECT_FALSE(diagram->instanceAt(0)->closeHover);
     EXPECT_FALSE(diagram->instanceAt(0)->maximiseHover);

@@ -140,7 +140,7 @@ TEST_F(DrawPrologue, MemberLinksAreDrawnFromTheChildLinks)
 
 TEST_F(DrawPrologue, HighlightDoesNotAccumulate)
 {
-    a1->color = {0.4f, 0.2f, 0.6f};
+    a1->setColor({0.4f, 0.2f, 0.6f});
     for (int frame = 0; frame < 2; ++frame) {
         a.applyInstance(a1);
         a.highlighted = true;
@@ -149,7 +149,7 @@ TEST_F(DrawPrologue, HighlightDoesNotAccumulate)
         EXPECT_FLOAT_EQ(a.drawnColors.back().g, 0.25f);
         EXPECT_FLOAT_EQ(a.drawnColors.back().b, 0.75f);
     }
-    EXPECT_EQ(a1->color, Color(0.4f, 0.2f, 0.6f));
+    EXPECT_EQ(a1->color(), Color(0.4f, 0.2f, 0.6f));
 }
 
 TEST_F(DrawPrologue, OpacityChoosesBlendingOrLighting)

@@ -188,15 +188,16 @@ TEST_F(Elements, BlinkRedOnceOrYellowEverywhere)
     lonely->handleCommand(lonely->instanceAt(0), Command::Blink, &space, CommandSource::Mouse);
     EXPECT_TRUE(log().empty()); // a single instance flashes without a log line
     space.update(0.2f);         // key 1 of 11 over 2 s
-    EXPECT_EQ(lonely->instanceAt(0)->color, Color(1, 0, 0));
+    EXPECT_EQ(lonely->instanceAt(0)->color(), Color(1, 0, 0));
     space.update(2.0f);
-    EXPECT_EQ(lonely->instanceAt(0)->color, lonely->defaultColor());
+    EXPECT_EQ(lonely->instanceAt(0)->color(), lonely->defaultColor());
+    EXPECT_FALSE(lonely->instanceAt(0)->tinted); // the blink over, nothing is kept aside
 
     twice->handleCommand(twice->instanceAt(0), Command::Blink, &space, CommandSource::ContextMenu);
     EXPECT_EQ(log(), (std::vector<std::string>{"Kaksi<luokka> - vilkuta - contextmenu komento"}));
     space.update(0.25f); // key 1 of 21 over 5 s, on every instance
-    EXPECT_EQ(twice->instanceAt(0)->color, Color(1, 1, 0));
-    EXPECT_EQ(twice->instanceAt(1)->color, Color(1, 1, 0));
+    EXPECT_EQ(twice->instanceAt(0)->color(), Color(1, 1, 0));
+    EXPECT_EQ(twice->instanceAt(1)->color(), Color(1, 1, 0));
 }
 
 TEST_F(Elements, ShiftClickLines)

@@ -180,7 +180,7 @@ TEST_F(InstanceTree, ScalesVisibilityAndColours)
     EXPECT_FLOAT_EQ(c->scale, 0.05f);
     EXPECT_FALSE(c->visible);          // as its parent
     EXPECT_FLOAT_EQ(a->scale, 0.025f);
-    EXPECT_EQ(a->color, IUObject::defaultColorOf(ObjectType::Attribute));
+    EXPECT_EQ(a->color(), IUObject::defaultColorOf(ObjectType::Attribute));
     EXPECT_EQ(attribute.defaultBodyColor(), Color(0.15f, 0.8f, 0.95f));
     EXPECT_EQ(a->owner, &attribute);
     EXPECT_EQ(a->parent, c);
@@ -367,7 +367,8 @@ TEST(IUObject, ApplyAndUpdateInstance)
     TestObject o(ObjectType::Actor);
     ObjectInstance parent;
     ObjectInstance* i = o.createInstance({1, 2, 3}, {4, 5, 6}, 7, 2, nullptr);
-    i->color = {0.1f, 0.2f, 0.3f};
+    EXPECT_EQ(i->color(), o.defaultColor());
+    i->setColor({0.1f, 0.2f, 0.3f});
     i->alpha = 0.5f;
     i->parent = &parent;
     o.linesDrawnThisFrame = true;
@@ -382,6 +383,32 @@ TEST(IUObject, ApplyAndUpdateInstance)
     EXPECT_FALSE(o.linesDrawnThisFrame);
     o.updateInstance(nullptr); // ignored
     EXPECT_EQ(o.currentInstance, i);
+    // Back in the kind's colour, the instance keeps no tint.
+    i->setColor(o.defaultColor());
+    EXPECT_FALSE(i->tinted);
+    o.updateInstance(i);
+    EXPECT_EQ(o.color, o.defaultColor());
+    o.releaseLinks();
+}
+
+// The diagram export saves instances by copy and puts them back: a tint goes and comes with them.
+TEST(IUObject, ACopyOfAnInstanceHasItsColour)
+{
+    TestObject o(ObjectType::Class);
+    ObjectInstance* i = o.createInstance({}, {}, 0, 1, nullptr);
+    i->setColor({1, 0, 0});
+    const ObjectInstance saved(*i);
+    EXPECT_EQ(saved.color(), Color(1, 0, 0));
+    i->setColor(o.defaultColor());
+    *i = saved;
+    EXPECT_EQ(i->color(), Color(1, 0, 0));
+
+    ObjectInstance plain(*i);
+    plain.setColor(o.defaultColor());
+    *i = plain;
+    EXPECT_FALSE(i->tinted);
+    EXPECT_EQ(i->color(), o.defaultColor());
+    EXPECT_EQ(saved.color(), Color(1, 0, 0));
     o.releaseLinks();
 }
 

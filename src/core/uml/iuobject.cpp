@@ -113,7 +113,7 @@ void IUObject::applyInstance(ObjectInstance* instance)
         return;
     position = instance->position;
     rotation = instance->rotation;
-    color = instance->color;
+    color = instance->color();
     scale = instance->scale;
     alpha = instance->alpha;
     currentInstance = instance;
@@ -211,7 +211,6 @@ ObjectInstance* IUObject::createInstance(Vector3 instancePosition, Vector3 insta
                                          ObjectInstance* parent)
 {
     auto instance = std::make_unique<ObjectInstance>();
-    instance->color = defaultColor();
     instance->position = instancePosition;
     instance->rotation = instanceRotation;
     instance->distance = instanceDistance;

@@ -1,6 +1,7 @@
 // One appearance of a UML object in the space: where it stands, how large, in which
 // colour, whether it is shown, and the instance that contains it. A large model has
-// millions: the flags are bits, and the body colour is the kind's.
+// millions: the flags are bits, the body colour is the kind's, and the main colour is the
+// kind's too unless an animation tints the instance, when it is kept aside while it lasts.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,10 @@ namespace talmo {
 
 class IUObject;
 
-struct ObjectInstance {
+struct ObjectInstance;
+
+// What an instance holds, copied member by member.
+struct ObjectInstanceFields {
     Vector3 position;
     Vector3 rotation; // degrees about x, then y, then z
     float scale = 1.0f;
@@ -28,11 +32,23 @@ struct ObjectInstance {
     bool subDiagramsOpen : 1 = false; // use cases
     bool picked : 1 = false;         // the mouse ray hit it in this frame
     bool drawnThisFrame : 1 = false; // drawn in this frame already (or culled, its relations drawn)
+    bool tinted : 1 = false;         // its colour differs from the owner's kind's
     std::uint16_t appearance = 0; // the appearance of its link on the parent (ChildLink)
-    Color color;
     const char* label = nullptr; // per-appearance label; not owned
     IUObject* owner = nullptr;
     ObjectInstance* parent = nullptr; // the containing instance; null at top level
+};
+
+struct ObjectInstance : ObjectInstanceFields {
+    ObjectInstance() = default;
+    ~ObjectInstance();
+    // A copy has the same colour, tint and all.
+    ObjectInstance(const ObjectInstance& other);
+    ObjectInstance& operator=(const ObjectInstance& other);
+
+    // The main colour: the owner's kind's (black without an owner), or the tint set.
+    Color color() const;
+    void setColor(const Color& color);
 
     // The extent used by the quad tree and the depth key: owner size times scale.
     float extent() const;

@@ -20,7 +20,7 @@ void MFMove::apply(ObjectInstance* instance) const
 
 void MFColor::apply(ObjectInstance* instance) const
 {
-    instance->color = color;
+    instance->setColor(color);
     instance->owner->updateInstance(instance);
 }
 
