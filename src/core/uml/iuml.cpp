@@ -41,9 +41,11 @@ struct Step {
     const Surroundings* to = nullptr;
 };
 
-template <typename T>
-const Surroundings* changed(Step& last, const Surroundings* from, T Surroundings::*field, T value)
+// The set like from but for the one field; one last change is kept for each field.
+template <auto field, typename T>
+const Surroundings* changed(const Surroundings* from, T value)
 {
+    static Step last;
     if (from->*field == value)
         return from;
     if (last.to && last.from == from && last.value == value)
@@ -67,14 +69,12 @@ void IUML::releaseLinks() {}
 
 void IUML::changeGraphics(Graphics* graphics)
 {
-    static Step last;
-    m_around = changed(last, m_around, &Surroundings::graphics, graphics);
+    m_around = changed<&Surroundings::graphics>(m_around, graphics);
 }
 
 void IUML::changeCamera(Camera* camera)
 {
-    static Step last;
-    m_around = changed(last, m_around, &Surroundings::camera, camera);
+    m_around = changed<&Surroundings::camera>(m_around, camera);
 }
 
 void IUML::setGraphicsAndCameraOf(const IUML& other)
@@ -85,14 +85,12 @@ void IUML::setGraphicsAndCameraOf(const IUML& other)
 
 void IUML::changeIndex(NameIndex* index)
 {
-    static Step last;
-    m_around = changed(last, m_around, &Surroundings::index, index);
+    m_around = changed<&Surroundings::index>(m_around, index);
 }
 
 void IUML::setScene(Scene* scene)
 {
-    static Step last;
-    m_around = changed(last, m_around, &Surroundings::scene, scene);
+    m_around = changed<&Surroundings::scene>(m_around, scene);
 }
 
 void IUML::setName(const char* name)
