@@ -54,6 +54,19 @@ TEST_F(IDocumentTest, ARecordThatChangesItsNameMovesInTheLookUp)
     EXPECT_EQ(doc.findClassByName("A"), nullptr);
 }
 
+TEST_F(IDocumentTest, WithItsNameIndexReleasedTheDocumentStillFindsTheFirstMatch)
+{
+    Classes& a = addClass("A", "QA");
+    Classes& alsoA = addClass("A", "QB");
+    doc.releaseClassNameIndex();
+    EXPECT_EQ(doc.findClassByName("A"), &a);
+    a.setName("Renamed");
+    EXPECT_EQ(doc.findClassByName("A"), &alsoA);
+    EXPECT_EQ(doc.findClassByName("Renamed"), &a);
+    EXPECT_EQ(doc.findClassByName("B"), nullptr);
+    EXPECT_EQ(doc.findClassByQuid("QB"), &alsoA);
+}
+
 TEST_F(IDocumentTest, SettersInternAndIgnoreNone)
 {
     Classes& c = addClass("Customer", "Q1");

@@ -171,6 +171,8 @@ public:
 
     void build()
     {
+        // Looked up by name no more: its space goes to the classes and instances.
+        m_document.releaseClassNameIndex();
         buildClasses();
         buildDiagrams();
         buildRelations();

@@ -20,6 +20,8 @@ public:
 
     Record* find(const Key& key) const
     {
+        if (m_released)
+            return m_rescan(key, nullptr);
         const auto found = m_map.find(key);
         return found == m_map.end() ? nullptr : found->second;
     }
@@ -28,7 +30,7 @@ public:
     // `oldKey`. Records order themselves by Record::order().
     void update(Record* record, const std::optional<Key>& oldKey, const std::optional<Key>& newKey)
     {
-        if (oldKey && newKey && *oldKey == *newKey)
+        if (m_released || (oldKey && newKey && *oldKey == *newKey))
             return;
         if (oldKey) {
             const auto found = m_map.find(*oldKey);
@@ -47,11 +49,23 @@ public:
         }
     }
 
-    void clear() { m_map.clear(); }
+    void clear()
+    {
+        m_map.clear();
+        m_released = false;
+    }
+    // Frees the index, for a time when it is no longer looked in: a find from then on scans
+    // the records, and gives what the index would have, until clear.
+    void release()
+    {
+        absl::flat_hash_map<Key, Record*, Hash>().swap(m_map);
+        m_released = true;
+    }
 
 private:
     absl::flat_hash_map<Key, Record*, Hash> m_map;
     Rescan m_rescan;
+    bool m_released = false;
 };
 
 } // namespace talmo

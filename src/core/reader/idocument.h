@@ -65,6 +65,10 @@ public:
     // their places.
     void releaseRelation(std::size_t i);
 
+    // Frees the index of the classifiers by name, which building the space does not read: the
+    // classifiers are looked up by name by a scan from then on, until clear.
+    void releaseClassNameIndex() { m_classByName.release(); }
+
     // The first record in creation order with that key; null for none or no match.
     Classes* findClassByName(const char* name) const;
     Classes* findClassByName(std::string_view name) const { return m_classByName.find(name); }
