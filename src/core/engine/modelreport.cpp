@@ -60,7 +60,7 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
     int placed = 0;
     for (const SpaceEntry& entry : space.entries()) {
         ++perType[entry.object->type()];
-        placed += entry.placed;
+        placed += entry.placed();
     }
     std::ostringstream out;
     out << "file: " << file << "\n"
@@ -86,7 +86,7 @@ std::string infoReport(const std::string& file, const Space& space, const LoadRe
             const auto* diagram = dynamic_cast<const IUODiagram*>(object);
             out << "  " << objectTypeText(object->type()) << " " << (object->name() ? object->name() : "(no name)")
                 << (diagram && diagram->generated ? " (generated)" : "") << ": " << elements << " elements, "
-                << object->instanceCount() << " instances" << (it->placed ? ", top level" : "") << "\n";
+                << object->instanceCount() << " instances" << (it->placed() ? ", top level" : "") << "\n";
         }
     };
     out << "diagrams (placed: " << placed << "):\n";

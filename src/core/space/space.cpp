@@ -69,7 +69,8 @@ IUML* Space::add(std::unique_ptr<IUML> object)
     IUML* added = object.get();
     added->setCamera(&m_camera);
     added->setGraphics(m_graphics.get());
-    m_entries.push_front({std::move(object), false});
+    added->m_placedAtTopLevel = false;
+    m_entries.push_front({std::move(object)});
     m_index.add(added);
     m_tree.instanceLimit = std::max(IUObject::maxInstances, instancesPerObject * m_entries.size());
     return added;
@@ -135,7 +136,7 @@ void Space::placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation)
     // The object itself is placed, not the newest object of the same name: models have many
     // diagrams called "Main".
     if (const std::size_t at = entryIndex(object); at < m_entries.size())
-        m_entries[at].placed = true;
+        m_entries[at].object->m_placedAtTopLevel = true;
     ObjectInstance* instance = object->createInstance(position, rotation, 0.0f, 1.0f, nullptr);
     object->createChildInstances(m_tree, instance);
 }
@@ -143,7 +144,7 @@ void Space::placeTopLevel(IUObject* object, Vector3 position, Vector3 rotation)
 bool Space::isPlaced(const IUML* object) const
 {
     const std::size_t at = entryIndex(object);
-    return at < m_entries.size() && m_entries[at].placed;
+    return at < m_entries.size() && m_entries[at].placed();
 }
 
 std::size_t Space::entryIndex(const IUML* object) const
@@ -197,7 +198,7 @@ void Space::arrangeDiagrams()
     std::size_t classPlace = 0, useCasePlace = 0;
     for (SpaceEntry& entry : m_entries) {
         IUObject* object = entry.object->asObject();
-        if (!entry.placed || !object)
+        if (!entry.placed() || !object)
             continue;
         if (layout::inUseCaseRow(object->type()))
             object->moveInstance(nullptr, {layout::leftwardX(useCasePlace++), layout::useCaseRowY, 0.0f});
@@ -215,7 +216,7 @@ void Space::wrapRows()
     std::map<float, std::vector<ObjectInstance*>> rows;
     for (SpaceEntry& entry : m_entries) {
         IUObject* object = entry.object->asObject();
-        if (!entry.placed || !object || !isDiagramType(object->type()))
+        if (!entry.placed() || !object || !isDiagramType(object->type()))
             continue;
         for (ObjectInstance* instance : object->instances())
             if (!instance->parent)
@@ -257,7 +258,7 @@ bool Space::modelBounds(Vector3& low, Vector3& high) const
     bool any = false;
     for (const SpaceEntry& entry : m_entries) {
         const IUObject* object = entry.object->asObject();
-        if (!entry.placed || !object || !isDiagramType(object->type()))
+        if (!entry.placed() || !object || !isDiagramType(object->type()))
             continue;
         for (const ObjectInstance* instance : object->instances()) {
             if (instance->parent)

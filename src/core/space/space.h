@@ -30,7 +30,8 @@ struct ObjectInstance;
 
 struct SpaceEntry {
     std::unique_ptr<IUML> object;
-    bool placed = false; // placeTopLevel has placed the object
+    // placeTopLevel has placed the object
+    bool placed() const { return object->placedAtTopLevel(); }
 };
 
 class Space final : public Scene {

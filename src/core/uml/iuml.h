@@ -70,7 +70,9 @@ public:
     const char* ownerId() const { return m_ownerId; }
     void setOwnerId(const char* ownerId) { m_ownerId = ownerId; }
     int visibility() const { return m_visibility; }
-    void setVisibility(int visibility) { m_visibility = visibility; }
+    void setVisibility(int visibility) { m_visibility = static_cast<std::int8_t>(visibility); }
+    // Whether the space that holds the item placed it at the top level.
+    bool placedAtTopLevel() const { return m_placedAtTopLevel; }
     Graphics* graphics() const { return m_around->graphics; }
     void setGraphics(Graphics* graphics)
     {
@@ -110,7 +112,12 @@ private:
     std::uint32_t m_registrySequence = 0;
 
 protected:
-    int m_visibility = -1; // 1 public, 2 protected, 3 private; beside them for the same reason
+    std::int8_t m_visibility = -1; // 1 public, 2 protected, 3 private; beside them for the same reason
+
+private:
+    bool m_placedAtTopLevel = false;
+
+protected:
     const char* m_name = nullptr;
     const char* m_key = nullptr;
     const char* m_ownerId = nullptr;
