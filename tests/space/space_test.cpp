@@ -127,6 +127,32 @@ TEST(SpaceLayout, AttachAfterPlacementFollowsTheRotatedScaledFrame)
     EXPECT_FALSE(space.isPlaced(cls));
 }
 
+// Each time a diagram shows an element, the link is the next appearance of that element on
+// that diagram, counted apart for each diagram; a member shown on a diagram too.
+TEST(SpaceLayout, AppearancesAreCountedForEachDiagramAndElement)
+{
+    Space space;
+    TestObject* first = addObject(space, ObjectType::ClassDiagram, "D1");
+    TestObject* second = addObject(space, ObjectType::ClassDiagram, "D2");
+    TestObject* cls = addObject(space, ObjectType::Class, "C");
+    TestObject* other = addObject(space, ObjectType::Class, "O");
+    TestObject* attribute = addObject(space, ObjectType::Attribute, "a");
+    const std::pair<TestObject*, TestObject*> attaches[] = {
+        {cls, first}, {other, first}, {cls, second}, {cls, first}, {attribute, first},
+        {attribute, first}, {cls, first}, {other, second},
+    };
+    const std::uint16_t expected[] = {0, 0, 0, 1, 0, 1, 2, 0};
+    for (std::size_t i = 0; i < std::size(attaches); ++i) {
+        const auto [child, diagram] = attaches[i];
+        space.attach(child, diagram, {}, {});
+        EXPECT_EQ(diagram->findChildLink(child)->appearance, expected[i]) << i;
+    }
+    // A class's members are not appearances: their links stay 0.
+    space.attach(attribute, cls, {}, {});
+    space.attach(attribute, cls, {}, {});
+    EXPECT_EQ(cls->findChildLink(attribute)->appearance, 0);
+}
+
 TEST(SpaceLayout, AttachBeforePlacementWaitsForTheParent)
 {
     Space space;

@@ -7,6 +7,7 @@
 #include "graphics/frustum.h"
 #include "space/layout.h"
 #include "uml/iuobject.h"
+#include "uml/iurelation.h"
 #include "uml/umlcodes.h"
 
 namespace talmo {
@@ -52,7 +53,6 @@ void Space::clear()
     m_picked = nullptr;
     m_manipulator.clear();
     m_index.clear();
-    m_appearances.clear();
     m_fit.clear();
     for (SpaceEntry& entry : m_entries) {
         entry.object->setIndex(nullptr);
@@ -97,6 +97,25 @@ IUML* Space::findByAlias(const char* alias) const
     return alias ? m_index.findByAlias(alias) : nullptr;
 }
 
+namespace {
+
+// How many times child is attached to parent. Counted on the child's side, from its link
+// relations, which are few; a member has none, and is counted among the parent's children.
+std::size_t linksBetween(const IUObject* parent, const IUObject* child)
+{
+    std::size_t count = 0;
+    if (IUObject::linkedByChildLinkOnly(child)) {
+        for (const ChildLink& link : parent->children())
+            count += link.child == child;
+        return count;
+    }
+    for (const IURelation* relation : child->relations())
+        count += relation->type() == ObjectType::Link && relation->from() == parent && relation->to() == child;
+    return count;
+}
+
+} // namespace
+
 void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 rotation)
 {
     if (!child || !parent)
@@ -106,7 +125,7 @@ void Space::attach(IUObject* child, IUObject* parent, Vector3 offset, Vector3 ro
     std::uint16_t appearance = 0;
     if (isDiagramType(parent->type()))
         if (ChildLink* link = parent->findChildLink(child)) // the newest: the one just added
-            link->appearance = appearance = m_appearances[{parent, child}]++;
+            link->appearance = appearance = static_cast<std::uint16_t>(linksBetween(parent, child) - 1);
     // The instances that stand now: the child's own subtree can add instances of the parent
     // (a class on the sequence diagram it owns), and those get theirs from that subtree.
     const auto standing = parent->instances();

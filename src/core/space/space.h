@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <absl/container/flat_hash_map.h>
 
 #include "graphics/camera.h"
 #include "graphics/graphics.h"
@@ -159,8 +158,6 @@ private:
     // Where the entry of an object the space holds stands, found by the number the index gave
     // it as it was added (the n-th added stands n-th from the back); the end for another's.
     std::size_t entryIndex(const IUML* object) const;
-    // How often each element is shown on each diagram so far, for the appearance of the next.
-    absl::flat_hash_map<std::pair<const IUObject*, const IUObject*>, std::uint16_t> m_appearances;
     DiagramFit m_fit;
     float m_modelRadius = 0.0f;
     float m_skyRadius = defaultSkyRadius;

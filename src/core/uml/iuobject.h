@@ -57,6 +57,8 @@ public:
     // except a member (attribute or operation), whose link the parent draws from the child
     // link, as the relation would be drawn.
     virtual void addChild(IUObject* child, Vector3 offset, Vector3 rotation);
+    // Whether addChild links the child by the child link alone, without a relation.
+    static bool linkedByChildLinkOnly(const IUObject* child);
 
     // Registers the relation at this end and at its `to` end; the objects own it from now on
     // and the caller's pointer is cleared.
@@ -180,8 +182,6 @@ protected:
     // Relations to the appearances not drawn in this frame yet; with a view, only the rods
     // that cross it.
     void drawRelations(const Frustum* view = nullptr);
-    // Whether addChild links the child by the child link alone, without a relation.
-    static bool linkedByChildLinkOnly(const IUObject* child);
     void drawLines();
 
     // The XMI identifiers, made when the first is added: few objects have any.
