@@ -61,12 +61,17 @@ namespace {
 const std::vector<std::string> noIds;
 }
 
+IUObject::XmiIds& IUObject::xmiIds()
+{
+    std::unique_ptr<XmiIds>& ids = links().xmiIds;
+    if (!ids)
+        ids = std::make_unique<XmiIds>();
+    return *ids;
+}
+
 void IUObject::addSpecializationId(const std::string& id)
 {
-    Links& block = links();
-    if (!block.xmiIds)
-        block.xmiIds = std::make_unique<XmiIds>();
-    block.xmiIds->specialization.push_back(id);
+    xmiIds().specialization.push_back(id);
     if (NameIndex* names = index())
         names->aliasAdded(this, id);
 }
@@ -85,10 +90,7 @@ const std::vector<std::string>& IUObject::specializationIds() const
 
 void IUObject::addGeneralizationId(const std::string& id)
 {
-    Links& block = links();
-    if (!block.xmiIds)
-        block.xmiIds = std::make_unique<XmiIds>();
-    block.xmiIds->generalization.push_back(id);
+    xmiIds().generalization.push_back(id);
 }
 
 const std::vector<std::string>& IUObject::generalizationIds() const

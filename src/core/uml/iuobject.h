@@ -197,6 +197,8 @@ protected:
         std::vector<ObjectInstance*> lineInstances;       // the instances lines are drawn from
         std::unique_ptr<XmiIds> xmiIds;
     };
+    // The block's XMI identifiers, made with it as needed.
+    XmiIds& xmiIds();
     Links& links();
     const Links& linksOrNone() const { return m_links ? *m_links : noLinks; }
     static const Links noLinks;
