@@ -22,7 +22,7 @@ struct Scanned {
 
 std::vector<std::string> itemsOf(const RoseMdlNode& node)
 {
-    return {node.items.begin(), node.items.end()};
+    return {node.items().begin(), node.items().end()};
 }
 
 using Items = std::vector<std::string>;
@@ -30,7 +30,7 @@ using Items = std::vector<std::string>;
 TEST(PetalScannerTest, HeaderRecordGivesOneChildWithItsLines)
 {
     Scanned s("(object Petal\n    version\t47\n    charSet\t0)\n");
-    EXPECT_TRUE(s.root().items.empty());
+    EXPECT_TRUE(s.root().items().empty());
     ASSERT_NE(s.root().firstChild, nullptr);
     EXPECT_EQ(s.root().firstChild->next, nullptr);
     EXPECT_EQ(itemsOf(*s.root().firstChild), (Items{"object Petal", "version 47", "charSet 0"}));
@@ -61,7 +61,7 @@ TEST(PetalScannerTest, EmptyAndBlankLinesAddNothing)
 {
     Scanned s("\n   \t \n\r\n\n");
     EXPECT_EQ(s.result.itemCount, 0u);
-    EXPECT_TRUE(s.root().items.empty());
+    EXPECT_TRUE(s.root().items().empty());
     EXPECT_EQ(s.root().firstChild, nullptr);
 }
 
@@ -85,7 +85,7 @@ TEST(PetalScannerTest, ChildrenStayInFileOrder)
         Items order;
         for (const RoseMdlNode* child = node.firstChild; child; child = child->next) {
             EXPECT_EQ(child->parent, &node);
-            order.push_back(child->items[0]);
+            order.push_back(child->items()[0]);
         }
         return order;
     };
@@ -135,12 +135,54 @@ TEST(PetalScannerTest, UnbalancedParenthesesDoNoHarm)
     EXPECT_EQ(opening.result.itemCount, 3u);
 }
 
+TEST(PetalScannerTest, EveryNodeKeepsItsOwnItemsHoweverMany)
+{
+    // A node's items come before, between and after its children, and the tree keeps them
+    // apart from its children's; the nodes are enough to fill many of the tree's blocks of
+    // items, and one node has thousands of items on its own.
+    std::string text = "(list\n";
+    std::vector<Items> expected;
+    for (int k = 0; k < 3000; ++k) {
+        const std::string n = std::to_string(k);
+        text += "(object Class \"c" + n + "\"\n quid \"" + n + "\"\n location (" + n + ", 1)\n";
+        text += " label (object ItemLabel\n  label \"l" + n + "\")\n stereotype \"s" + n + "\")\n";
+        expected.push_back({"object Class \"c" + n + "\"", "quid \"" + n + "\"", "location ", "label ",
+                            "stereotype \"s" + n + "\""});
+    }
+    Items many{"object Many"};
+    text += "(object Many\n";
+    for (int k = 0; k < 5000; ++k) {
+        many.push_back("line " + std::to_string(k));
+        text += many.back() + (k == 2500 ? " (x)\n" : "\n");
+    }
+    many[2501] = "line 2500 ";
+    text += "))\n";
+    Scanned s(text);
+    const RoseMdlNode& list = *s.root().firstChild;
+    EXPECT_EQ(itemsOf(list), (Items{"list"}));
+    const RoseMdlNode* record = list.firstChild;
+    for (int k = 0; k < 3000; ++k, record = record->next) {
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(itemsOf(*record), expected[static_cast<std::size_t>(k)]) << k;
+        const std::string n = std::to_string(k);
+        ASSERT_NE(record->firstChild, nullptr);
+        EXPECT_EQ(itemsOf(*record->firstChild), (Items{n + ", 1"}));
+        EXPECT_STREQ(record->firstChild->introducingItem(), "location ");
+        EXPECT_EQ(itemsOf(*record->firstChild->next), (Items{"object ItemLabel", "label \"l" + n + "\""}));
+        EXPECT_STREQ(record->firstChild->next->introducingItem(), "label ");
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(itemsOf(*record), many);
+    EXPECT_EQ(itemsOf(*record->firstChild), (Items{"x"}));
+    EXPECT_STREQ(record->firstChild->introducingItem(), "line 2500 ");
+}
+
 TEST(PetalScannerTest, LongItemsAreKeptWhole)
 {
     const std::string name(10 * 1024 * 1024, 'n');
     Scanned s("(object Class \"" + name + "\")\n");
     ASSERT_EQ(s.root().firstChild->itemCount(), 1u);
-    EXPECT_EQ(std::string(s.root().firstChild->items[0]), "object Class \"" + name + "\"");
+    EXPECT_EQ(std::string(s.root().firstChild->items()[0]), "object Class \"" + name + "\"");
 }
 
 TEST(PetalScannerTest, NestingPastTheLimitStopsReading)
@@ -238,7 +280,7 @@ std::vector<std::string> flatten(const RoseMdlNode& root)
         const auto [node, depth] = pending.back();
         pending.pop_back();
         std::string line = std::to_string(depth) + ":";
-        for (const char* item : node->items)
+        for (const char* item : node->items())
             line += std::string(item) + "|";
         lines.push_back(line);
         std::vector<const RoseMdlNode*> children;

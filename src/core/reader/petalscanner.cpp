@@ -215,6 +215,7 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
             tree.closeChild();
         }
     }
+    tree.finish();
     result.endPosition = pos;
     result.unfinished = !result.tooDeep && tree.depth() > 0;
     return result;

@@ -60,7 +60,7 @@ std::optional<std::string> unitFileName(const RoseMdlNode& node)
     std::optional<std::string> fileName;
     std::string scratch;
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (IRoseData::startsWith(item, "is_unit "))
             unit = std::string_view(item).ends_with("TRUE");
         else if (IRoseData::startsWith(item, "is_loaded "))
@@ -319,7 +319,7 @@ int RoseMdl::walk()
         frame.node = nextInOrder(node, frame.top);
         const long file = frame.file;
         if (node->itemCount() > 0) {
-            if (const auto bound = m_keywords.find(keywordOf(node->items[0])); bound != m_keywords.end()) {
+            if (const auto bound = m_keywords.find(keywordOf(node->items()[0])); bound != m_keywords.end()) {
                 if (bound->second.pass == Classifiers)
                     parse(bound->second.parser, *node, file);
                 else

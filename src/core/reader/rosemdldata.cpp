@@ -1,9 +1,12 @@
 #include "reader/rosemdldata.h"
 
+#include <algorithm>
+
 namespace talmo {
 
 namespace {
 constexpr std::size_t chunkNodes = 4096;
+constexpr std::size_t chunkItems = 16384;
 }
 
 RoseMdlData::RoseMdlData()
@@ -20,6 +23,11 @@ void RoseMdlData::clear()
     m_current = root();
     m_depth = 0;
     m_lastChildren.assign(1, nullptr);
+    m_openItems.clear();
+    m_openItemStart.assign(1, 0);
+    m_itemChunks.clear();
+    m_itemRoom = nullptr;
+    m_itemRoomLeft = 0;
 }
 
 void RoseMdlData::openChild()
@@ -31,7 +39,7 @@ void RoseMdlData::openChild()
     RoseMdlNode& child = m_chunks.back()[place];
     ++m_nodeCount;
     child.parent = m_current;
-    child.precedingItems = static_cast<std::uint32_t>(m_current->items.size());
+    child.precedingItems = static_cast<std::uint32_t>(m_openItems.size() - m_openItemStart[m_depth]);
     RoseMdlNode*& last = m_lastChildren[m_depth];
     if (last)
         last->next = &child;
@@ -40,23 +48,62 @@ void RoseMdlData::openChild()
     last = &child;
     m_current = &child;
     ++m_depth;
-    if (m_lastChildren.size() == m_depth)
+    if (m_lastChildren.size() == m_depth) {
         m_lastChildren.push_back(nullptr);
-    else
+        m_openItemStart.push_back(0);
+    } else {
         m_lastChildren[m_depth] = nullptr;
+    }
+    m_openItemStart[m_depth] = m_openItems.size();
 }
 
 void RoseMdlData::addItem(const char* text)
 {
-    m_current->items.push_back(text);
+    m_openItems.push_back(text);
 }
 
 void RoseMdlData::closeChild()
 {
     if (!m_current->parent)
         return;
+    giveItems(*m_current, m_openItemStart[m_depth]);
+    m_openItems.resize(m_openItemStart[m_depth]);
     m_current = m_current->parent;
     --m_depth;
+}
+
+void RoseMdlData::finish()
+{
+    std::size_t depth = m_depth;
+    for (RoseMdlNode* node = m_current; node; node = node->parent, --depth) {
+        giveItems(*node, m_openItemStart[depth]);
+        m_openItems.resize(m_openItemStart[depth]);
+    }
+}
+
+void RoseMdlData::giveItems(RoseMdlNode& node, std::size_t start)
+{
+    const std::size_t count = m_openItems.size() - start;
+    if (count == 0)
+        return;
+    const char** room = nullptr;
+    if (count > chunkItems / 8) {
+        // A node of very many items gets an array of its own; the chunk's room stays.
+        m_itemChunks.push_back(std::make_unique_for_overwrite<const char*[]>(count));
+        room = m_itemChunks.back().get();
+    } else {
+        if (count > m_itemRoomLeft) {
+            m_itemChunks.push_back(std::make_unique_for_overwrite<const char*[]>(chunkItems));
+            m_itemRoom = m_itemChunks.back().get();
+            m_itemRoomLeft = chunkItems;
+        }
+        room = m_itemRoom;
+        m_itemRoom += count;
+        m_itemRoomLeft -= count;
+    }
+    std::copy(m_openItems.begin() + static_cast<std::ptrdiff_t>(start), m_openItems.end(), room);
+    node.itemData = room;
+    node.itemTotal = static_cast<std::uint32_t>(count);
 }
 
 } // namespace talmo

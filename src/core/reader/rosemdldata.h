@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     void addItem(const char* text);
     // Makes the parent of the current node current; at the root nothing changes.
     void closeChild();
+    // Gives the nodes still open (the root, and those of a text that ends inside a record)
+    // their items: called once the whole text is read.
+    void finish();
 
     RoseMdlNode* root() { return &m_chunks.front()[0]; }
     const RoseMdlNode* root() const { return &m_chunks.front()[0]; }
@@ -48,6 +52,17 @@ private:
     // The last child of each node on the path from the root to the current node, by depth:
     // children are only ever added to the current node, so the nodes need not keep it.
     std::vector<RoseMdlNode*> m_lastChildren;
+    // The items of the nodes on that path, the root's first: a node's items stay together,
+    // since a child's are taken off when it closes, before its parent's next item comes.
+    // A node gets its items when it closes, copied into the item chunks.
+    std::vector<const char*> m_openItems;
+    std::vector<std::size_t> m_openItemStart; // by depth
+    // The items of the closed nodes, in chunks that never move; the last one has room left.
+    std::vector<std::unique_ptr<const char*[]>> m_itemChunks;
+    const char** m_itemRoom = nullptr;
+    std::size_t m_itemRoomLeft = 0;
+
+    void giveItems(RoseMdlNode& node, std::size_t start);
 };
 
 } // namespace talmo

@@ -1,6 +1,7 @@
 #include "reader/rosedatasub/irosedata.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "reader/rosemdlnode.h"
 
@@ -63,10 +64,10 @@ DocText IRoseData::attributeText(const RoseMdlNode& node, std::size_t line)
         return quoted;
     bool found = false;
     m_multiLine.clear();
-    for (std::size_t i = line + 1; i < node.itemCount() && node.items[i][0] == '|'; ++i) {
+    for (std::size_t i = line + 1; i < node.itemCount() && node.items()[i][0] == '|'; ++i) {
         if (found)
             m_multiLine += '\n';
-        m_multiLine += node.items[i] + 1;
+        m_multiLine += node.items()[i] + 1;
         found = true;
     }
     return found ? DocText(m_multiLine) : std::nullopt;
@@ -122,7 +123,7 @@ bool IRoseData::readMember(const RoseMdlNode& node, std::string_view typeKey, st
     };
     static constexpr Visibility visibilities[] = {{" \"Pub", 1}, {" \"Pro", 2}, {" \"Pri", 3}};
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, typeKey)) {
             if (const DocText type = quotedValue(item)) {
                 m_memberType.assign(*type);

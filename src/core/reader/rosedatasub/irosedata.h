@@ -49,7 +49,7 @@ public:
     DocText quotedValue(const char* item);
     // The same with the unescaped text kept in scratch when it needs one.
     static DocText quotedValue(const char* item, std::string& scratch);
-    // The value of the attribute line node.items[line]: its quoted value, or, when the value
+    // The value of the attribute line node.item(line): its quoted value, or, when the value
     // is a multi-line text, the vertical-bar lines after it joined with line feeds. Valid
     // until the next call on this parser.
     DocText attributeText(const RoseMdlNode& node, std::size_t line);

@@ -45,8 +45,8 @@ void RoseDataClass::readPackage(IDocument& document, Classes& classifier, const 
     std::string name(quotedValue(package->item(0)).value_or(""));
     DocText key;
     for (std::size_t i = 1; i < package->itemCount() && !key; ++i)
-        if (startsWith(package->items[i], "quid "))
-            key = quotedValue(package->items[i]);
+        if (startsWith(package->items()[i], "quid "))
+            key = quotedValue(package->items()[i]);
     classifier.setPackage(key ? key : DocText(name), name);
 }
 
@@ -62,7 +62,7 @@ int RoseDataClass::parse(IDocument& document, const RoseMdlNode& node)
     readPackage(document, classifier, node);
 
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "stereotype")) {
             const DocText stereotype = quotedValue(item);
             if (stereotype == "Actor")

@@ -24,9 +24,9 @@ int RoseDataClassRelations::parse(IDocument& document, const RoseMdlNode& node)
     std::string supplierQuid;
     bool hasSupplierQuid = false;
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        if (!startsWith(node.items[i], "quidu "))
+        if (!startsWith(node.items()[i], "quidu "))
             continue;
-        const DocText quid = quotedValue(node.items[i]);
+        const DocText quid = quotedValue(node.items()[i]);
         hasSupplierQuid = quid.has_value();
         supplierQuid = quid.value_or("");
     }

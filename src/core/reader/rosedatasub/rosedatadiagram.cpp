@@ -50,8 +50,8 @@ int RoseDataDiagram::parse(IDocument& document, const RoseMdlNode& node)
             if (!startsWith(up->item(0), "object Class ") && !startsWith(up->item(0), "object UseCase "))
                 continue;
             for (std::size_t i = 1; i < up->itemCount(); ++i)
-                if (startsWith(up->items[i], "quid ") || startsWith(up->items[i], "quid\t"))
-                    if (const DocText quid = quotedValue(up->items[i]))
+                if (startsWith(up->items()[i], "quid ") || startsWith(up->items()[i], "quid\t"))
+                    if (const DocText quid = quotedValue(up->items()[i]))
                         diagram.setOwnerQuid(document.strings().intern(*quid));
             break;
         }
@@ -60,7 +60,7 @@ int RoseDataDiagram::parse(IDocument& document, const RoseMdlNode& node)
     long x = 0;
     long y = 0;
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "quid"))
             diagram.setQuid(quotedValue(item));
         else if (startsWith(item, "title"))

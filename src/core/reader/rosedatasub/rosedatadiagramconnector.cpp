@@ -14,7 +14,7 @@ int RoseDataDiagramConnector::parse(IDocument& document, const RoseMdlNode& node
     Diagram::Connector connector;
     connector.kind = m_kind;
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "client"))
             connector.fromId = atNumber(item);
         else if (startsWith(item, "supplier"))
@@ -31,9 +31,9 @@ int RoseDataDiagramConnector::parse(IDocument& document, const RoseMdlNode& node
             continue;
         bool hidden = false;
         for (std::size_t i = 1; i < child->itemCount(); ++i)
-            hidden = hidden || (startsWith(child->items[i], "hidden") && std::string_view(child->items[i]).ends_with("TRUE"));
+            hidden = hidden || (startsWith(child->items()[i], "hidden") && std::string_view(child->items()[i]).ends_with("TRUE"));
         for (std::size_t i = 1; i < child->itemCount() && !hidden; ++i)
-            if (startsWith(child->items[i], "label"))
+            if (startsWith(child->items()[i], "label"))
                 if (const DocText label = attributeText(*child, i); label && !label->empty())
                     connector.label = strings.intern(*label);
     }

@@ -80,7 +80,7 @@ int RoseDataDiagramFigure::parse(IDocument& document, const RoseMdlNode& node)
 
     bool horizontal = true;
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "quidu")) {
             if (const DocText quidu = quotedValue(item))
                 view.quidu = strings.intern(*quidu);

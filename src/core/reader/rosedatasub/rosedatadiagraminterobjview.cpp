@@ -18,7 +18,7 @@ int RoseDataDiagramInterObjView::parse(IDocument& document, const RoseMdlNode& n
     if (startsWith(header, "object Destruction_Marker")) {
         long lifeline = 0;
         for (std::size_t i = 1; i < node.itemCount(); ++i) {
-            const char* item = node.items[i];
+            const char* item = node.items()[i];
             if (!startsWith(item, "Parent_View "))
                 continue;
             if (std::strchr(item, '@'))
@@ -34,7 +34,7 @@ int RoseDataDiagramInterObjView::parse(IDocument& document, const RoseMdlNode& n
     const std::string name(quotedName.value_or(""));
     int kind = 17;
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "quidu ")) {
             const DocText quid = quotedValue(item);
             DocObject* object = quid ? document.findObjectByQuid(*quid) : nullptr;

@@ -28,11 +28,11 @@ bool RoseDataDiagramObject::readLocation(const RoseMdlNode& node, DiagramView& v
 {
     const RoseMdlNode* location = nullptr;
     for (const RoseMdlNode* child = node.firstChild; child && !location; child = child->next)
-        if (child->itemCount() == 1 && std::strchr(child->items[0], ','))
+        if (child->itemCount() == 1 && std::strchr(child->items()[0], ','))
             location = child;
     if (!location)
         return false;
-    const char* pair = location->items[0];
+    const char* pair = location->items()[0];
     view.location = {static_cast<float>(leadingInteger(pair)),
                      static_cast<float>(leadingInteger(std::strchr(pair, ',') + 1)), 0.0f};
     return true;
@@ -53,7 +53,7 @@ const char* RoseDataDiagramObject::itemLabel(IDocument& document, const RoseMdlN
         return nullptr;
     const char* text = nullptr;
     for (std::size_t i = 1; i < label->itemCount(); ++i)
-        if (startsWith(label->items[i], "label"))
+        if (startsWith(label->items()[i], "label"))
             if (const DocText value = attributeText(*label, i))
                 text = document.strings().intern(*value);
     return text;
@@ -79,7 +79,7 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
         return ViewWithoutLabel;
 
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "quidu"))
             if (const DocText quidu = quotedValue(item))
                 view.quidu = strings.intern(*quidu);

@@ -12,7 +12,7 @@ int RoseDataDiagramView::addRelation(IDocument& document, const RoseMdlNode& nod
         if (!startsWith(child->item(0), "object ItemLabel") && !startsWith(child->item(0), "object SegLabel"))
             continue;
         for (std::size_t i = 1; i < child->itemCount(); ++i) {
-            if (!startsWith(child->items[i], "label"))
+            if (!startsWith(child->items()[i], "label"))
                 continue;
             const DocText label = attributeText(*child, i);
             hasLabel = label.has_value();

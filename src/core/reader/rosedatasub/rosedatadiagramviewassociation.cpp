@@ -14,8 +14,8 @@ long supplierOf(const RoseMdlNode& role)
 {
     long id = 0;
     for (std::size_t i = 1; i < role.itemCount(); ++i)
-        if (IRoseData::startsWith(role.items[i], "supplier"))
-            id = IRoseData::atNumber(role.items[i]);
+        if (IRoseData::startsWith(role.items()[i], "supplier"))
+            id = IRoseData::atNumber(role.items()[i]);
     return id;
 }
 
@@ -23,8 +23,8 @@ long supplierOf(const RoseMdlNode& role)
 const char* roleQuidOf(IRoseData& parser, IDocument& document, const RoseMdlNode& role)
 {
     for (std::size_t i = 1; i < role.itemCount(); ++i)
-        if (IRoseData::startsWith(role.items[i], "quidu "))
-            if (const DocText quid = parser.quotedValue(role.items[i]))
+        if (IRoseData::startsWith(role.items()[i], "quidu "))
+            if (const DocText quid = parser.quotedValue(role.items()[i]))
                 return document.strings().intern(*quid);
     return nullptr;
 }

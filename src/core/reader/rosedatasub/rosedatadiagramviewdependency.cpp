@@ -11,7 +11,7 @@ int RoseDataDiagramViewDependency::parse(IDocument& document, const RoseMdlNode&
     firstId = 0;
     secondId = 0;
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "client"))
             firstId = atNumber(item);
         if (startsWith(item, "supplier"))

@@ -38,7 +38,7 @@ int RoseDataObject::parse(IDocument& document, const RoseMdlNode& node)
     m_linkReceiver = nullptr;
 
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "quid ")) {
             object.setQuid(quotedValue(item));
         } else if (startsWith(item, "quidu ")) {
@@ -68,8 +68,8 @@ int RoseDataObject::parse(IDocument& document, const RoseMdlNode& node)
 void RoseDataObject::readLink(IDocument& document, DocObject& object, const RoseMdlNode& link)
 {
     for (std::size_t i = 1; i < link.itemCount(); ++i)
-        if (startsWith(link.items[i], "quidu "))
-            if (const DocText receiver = quotedValue(link.items[i]))
+        if (startsWith(link.items()[i], "quidu "))
+            if (const DocText receiver = quotedValue(link.items()[i]))
                 m_linkReceiver = document.strings().intern(*receiver);
     if (!link.firstChild)
         return;
@@ -88,7 +88,7 @@ void RoseDataObject::readMessage(IDocument& document, DocObject& object, const R
     message.receiver = m_linkReceiver;
     message.sender = object.name();
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items[i];
+        const char* item = node.items()[i];
         if (startsWith(item, "quid ")) {
             message.quid = intern(quotedValue(item));
         } else if (startsWith(item, "frequency ")) {

@@ -13,8 +13,8 @@ int RoseDataRole::parse(IDocument& document, const RoseMdlNode& node)
     StringList& strings = document.strings();
     const char* quid = nullptr;
     for (std::size_t i = 1; i < node.itemCount(); ++i)
-        if (startsWith(node.items[i], "quid ")) {
-            const DocText value = quotedValue(node.items[i]);
+        if (startsWith(node.items()[i], "quid ")) {
+            const DocText value = quotedValue(node.items()[i]);
             quid = value ? strings.intern(*value) : nullptr;
         }
     if (!quid)
