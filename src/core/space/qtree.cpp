@@ -155,35 +155,48 @@ bool QTree::growToHold(const Vector3& point)
 
 void QTree::refile()
 {
-    std::vector<ObjectInstance*> filed;
-    // Children first, then the cell's own instances in the order they were filed; the depth
-    // is bounded by the cell sizes.
-    auto gather = [&filed](const QTreeNode& node, const auto& self) -> void {
+    // The root grows first, to hold every instance where it stands now, so that no filing
+    // below grows it again.
+    // The instances and their objects lie scattered in memory: each cell's are fetched a few
+    // steps ahead, as the frame's walk does.
+    constexpr std::size_t instanceAhead = 16, ownerAhead = 8;
+    auto grow = [this](const QTreeNode& node, const auto& self) -> void {
         for (const auto& child : node.children)
             if (child)
                 self(*child, self);
-        filed.insert(filed.end(), node.instances.begin(), node.instances.end());
+        const std::vector<ObjectInstance*>& instances = node.instances;
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            if (i + instanceAhead < instances.size())
+                __builtin_prefetch(instances[i + instanceAhead]);
+            growToHold(instances[i]->position);
+        }
     };
-    gather(m_root, gather);
-    // The instances and their objects lie scattered in memory: each pass fetches them a few
-    // steps ahead, as the frame's walk does.
-    constexpr std::size_t instanceAhead = 16, ownerAhead = 8;
-    for (std::size_t i = 0; i < filed.size(); ++i) {
-        if (i + instanceAhead < filed.size())
-            __builtin_prefetch(filed[i + instanceAhead]);
-        growToHold(filed[i]->position);
-    }
+    grow(m_root, grow);
+    // Then the old cells are taken down and their instances filed anew: children first,
+    // then the cell's own instances in the order they were filed. Each old cell goes as soon
+    // as it is emptied, so the old cells and the new ones are never all there at once.
+    QTreeNode old;
+    old.instances = std::move(m_root.instances);
+    old.children = std::move(m_root.children);
     m_root.instances.clear();
-    for (auto& child : m_root.children)
-        child.reset();
     m_lastFiled = {};
-    for (std::size_t i = 0; i < filed.size(); ++i) {
-        if (i + instanceAhead < filed.size())
-            __builtin_prefetch(filed[i + instanceAhead]);
-        if (i + ownerAhead < filed.size())
-            __builtin_prefetch(filed[i + ownerAhead]->owner);
-        insert(filed[i]);
-    }
+    auto file = [this](QTreeNode& node, const auto& self) -> void {
+        for (auto& child : node.children)
+            if (child) {
+                self(*child, self);
+                child.reset();
+            }
+        const std::vector<ObjectInstance*>& instances = node.instances;
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            if (i + instanceAhead < instances.size())
+                __builtin_prefetch(instances[i + instanceAhead]);
+            if (i + ownerAhead < instances.size())
+                __builtin_prefetch(instances[i + ownerAhead]->owner);
+            insert(instances[i]);
+        }
+        std::vector<ObjectInstance*>().swap(node.instances);
+    };
+    file(old, file);
 }
 
 void QTree::clear()
