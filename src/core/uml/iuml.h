@@ -51,7 +51,7 @@ public:
     virtual IUObject* asObject() { return nullptr; }
 
     int type() const { return m_type; }
-    void setType(int type) { m_type = type; }
+    void setType(int type) { m_type = static_cast<std::int16_t>(type); }
     // Texts are not owned: they live in the string pool or the document.
     const char* name() const { return m_name; }
     // The name as the user sees it: empty for the placeholder "$UNNAMED$n" that Rose gives
@@ -67,8 +67,6 @@ public:
     void setName(const char* name);
     const char* key() const { return m_key; }
     void setKey(const char* key);
-    const char* ownerId() const { return m_ownerId; }
-    void setOwnerId(const char* ownerId) { m_ownerId = ownerId; }
     int visibility() const { return m_visibility; }
     void setVisibility(int visibility) { m_visibility = static_cast<std::int8_t>(visibility); }
     // Whether the space that holds the item placed it at the top level.
@@ -99,28 +97,12 @@ public:
             changeIndex(index);
     }
 
-    Color color{0.0f, 0.0f, 1.0f}; // main colour
-
-protected:
-    int m_type = -1;
-
-private:
-    friend class SpaceIndex; // the space's index numbers the items it registers
-    friend class IndexBucket; // and keeps them in that order
-    friend class Space;      // and the space finds an item's entry by that number
-    // Order of registration, for the index; beside the type, where it costs no room.
-    std::uint32_t m_registrySequence = 0;
-
-protected:
-    std::int8_t m_visibility = -1; // 1 public, 2 protected, 3 private; beside them for the same reason
-
-private:
-    bool m_placedAtTopLevel = false;
-
+    // The fields are laid out so that an item has no holes and its last bytes are the
+    // small ones: an object's own first fields (IUObject) then fill the room after them, and
+    // a member of a class, of which a large model has hundreds of thousands, is 112 bytes.
 protected:
     const char* m_name = nullptr;
     const char* m_key = nullptr;
-    const char* m_ownerId = nullptr;
 
 private:
     void changeGraphics(Graphics* graphics);
@@ -128,6 +110,29 @@ private:
     void changeIndex(NameIndex* index);
 
     const Surroundings* m_around = &Surroundings::none;
+
+public:
+    Color color{0.0f, 0.0f, 1.0f}; // main colour
+
+private:
+    friend class SpaceIndex; // the space's index numbers the items it registers
+    friend class IndexBucket; // and keeps them in that order
+    friend class Space;      // and the space finds an item's entry by that number
+    // Order of registration, for the index.
+    std::uint32_t m_registrySequence = 0;
+
+protected:
+    std::int16_t m_type = -1;
+    std::int8_t m_visibility = -1; // 1 public, 2 protected, 3 private
+
+private:
+    bool m_placedAtTopLevel : 1 = false;
+
+public:
+    // An object's marks (IUObject), kept in the bits beside the space's mark.
+    bool highlighted : 1 = false;
+    bool linesDrawnThisFrame : 1 = false;
+    bool parentLinesFlag : 1 = true;
 };
 
 } // namespace talmo

@@ -165,9 +165,6 @@ public:
     float scale = 1.0f;
     float size = 1.0f; // the kind's base size
     float alpha = 1.0f;
-    bool highlighted = false;
-    bool linesDrawnThisFrame = false;
-    bool parentLinesFlag = true;
     ObjectInstance* currentInstance = nullptr;
     // The instance that contains the current one; null at the top level.
     ObjectInstance* parentInstance() const { return currentInstance ? currentInstance->parent : nullptr; }

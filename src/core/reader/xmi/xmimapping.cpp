@@ -463,9 +463,9 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
             object->setVisibility(visibilityCode(attribute.value));
         } else if (is(attribute.name, "namespace")) {
             if (type == ObjectType::Package)
-                object->setOwnerId(intern(attribute.value));
+                m_ownerIds[object] = intern(attribute.value);
         } else if (is(attribute.name, "owner")) {
-            object->setOwnerId(intern(attribute.value));
+            m_ownerIds[object] = intern(attribute.value);
         } else if (is(attribute.name, "generalization")) {
             forEachId(attribute.value, [object](std::string_view id) { object->addGeneralizationId(std::string(id)); });
         } else if (is(attribute.name, "specialization")) {
@@ -490,7 +490,8 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
     } else if (isPlacedDiagramType(type)) {
         // Packages get no instance: a diagram a package owns stands in the diagram rows at full
         // size. Inside the package's cube all its diagrams stood on one spot.
-        IUObject* owner = object->ownerId() ? objectByKey(object->ownerId()) : nullptr;
+        const char* ownerId = ownerIdOf(object);
+        IUObject* owner = ownerId ? objectByKey(ownerId) : nullptr;
         const Vector3 rotation(diagramTilt, 0.0f, 0.0f);
         if (owner && owner != object && owner->type() != ObjectType::Package)
             m_space.attach(object, owner, {}, rotation);
@@ -503,9 +504,10 @@ void XmiMapping::mapObject(Rule rule, const XmiTag& tag, std::span<const XmiElem
 
 void XmiMapping::showSequenceDiagram(IUObject* diagram)
 {
-    if (!diagram->ownerId())
+    const char* ownerId = ownerIdOf(diagram);
+    if (!ownerId)
         return;
-    const auto found = m_collaborationsByInteraction.find(std::string_view(diagram->ownerId()));
+    const auto found = m_collaborationsByInteraction.find(std::string_view(ownerId));
     if (found == m_collaborationsByInteraction.end())
         return;
     for (const std::size_t index : found->second) {

@@ -234,6 +234,12 @@ private:
 
     // The object with this key; null for an empty key or an item without a body.
     IUObject* objectByKey(std::string_view key) const;
+    // The id of the element or package an object's element names as its owner; null for none.
+    const char* ownerIdOf(const IUObject* object) const
+    {
+        const auto found = m_ownerIds.find(object);
+        return found == m_ownerIds.end() ? nullptr : found->second;
+    }
     // The object a message end or diagram subject names: by its key, else through the
     // classifier role it names.
     IUObject* participant(std::string_view id) const;
@@ -258,6 +264,9 @@ private:
     StringList& m_pool;
     IProgressView& m_progress;
     std::vector<IUObject*> m_created; // in creation order
+    // The owner ids the elements name ("owner", and a package's "namespace"), kept here
+    // rather than in the space's objects: only the mapping reads them.
+    absl::flat_hash_map<const IUObject*, const char*> m_ownerIds;
     std::deque<XmiClassifierRole> m_roles;
     Index<std::size_t> m_roleById; // the first role with each id and with each base
     Index<std::size_t> m_roleByBase;

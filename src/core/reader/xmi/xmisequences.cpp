@@ -45,7 +45,8 @@ void XmiMapping::placeUnshownSequenceDiagrams(const Holders& holders)
             continue;
         // Else the package or element the diagram names as its owner.
         const auto holder = holders.find(object);
-        const IUObject* owner = object->ownerId() ? objectByKey(object->ownerId()) : nullptr;
+        const char* ownerId = ownerIdOf(object);
+        const IUObject* owner = ownerId ? objectByKey(ownerId) : nullptr;
         row.placeIfUnshown(object, holder != holders.end() ? holder->second : owner ? owner->name() : nullptr);
     }
     row.nameSharedTitles();
