@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "space/space.h"
@@ -194,6 +196,61 @@ TEST_F(QTreeTest, TheRootGrowsToHoldFarInstances)
 
     spaceTree.clear();
     EXPECT_FLOAT_EQ(spaceTree.root().size, QTree::rootSize);
+}
+
+// Every cell with its place, size and instances in order, in the frame's walk order; but
+// for one instance left out.
+std::vector<std::string> cellsOf(const QTreeNode& node, const ObjectInstance* leftOut = nullptr)
+{
+    std::vector<std::string> cells;
+    for (const auto& child : node.children)
+        if (child)
+            for (std::string& cell : cellsOf(*child, leftOut))
+                cells.push_back(std::move(cell));
+    std::ostringstream cell;
+    cell << node.center.x << "," << node.center.z << " " << node.size << ":";
+    bool any = false;
+    for (const ObjectInstance* instance : node.instances)
+        if (instance != leftOut) {
+            cell << " " << instance->position.x << "/" << instance->position.z << "/" << instance->extent();
+            any = true;
+        }
+    if (any)
+        cells.push_back(cell.str());
+    return cells;
+}
+
+// A root that grows as instances are filed farther and farther out keeps the cells filed so
+// far and only files its own instances anew: the tree is the one a root as large from the
+// start gives, cell for cell and in every cell's order, and filing it anew changes nothing.
+TEST_F(QTreeTest, AGrowingRootKeepsTheCellsAsFilingAnewWould)
+{
+    // Around the origin, out along a row both ways as a model's diagrams stand, at several
+    // depths, some the size of the root at the time, some sharing a cell with earlier ones.
+    std::vector<ObjectInstance*> filed;
+    const float extents[] = {3, 50, 700, 2600, 9000, 4000};
+    for (int k = 0; k < 120; ++k) {
+        const float x = (k % 2 ? 1.0f : -1.0f) * static_cast<float>(k) * 210.0f;
+        const float z = static_cast<float>((k * 37) % 11) * 90.0f - 450.0f;
+        filed.push_back(instanceAt({x, 0, z}, extents[k % 6]));
+        filed.push_back(instanceAt({x + 1, 0, z + 1}, extents[(k + 3) % 6]));
+    }
+    QTree growing;
+    for (ObjectInstance* instance : filed)
+        growing.insert(instance);
+    ASSERT_GT(growing.root().size, QTree::rootSize * 8);
+
+    QTree wide; // made as wide first, by an instance at the farthest place
+    ObjectInstance* farthest = instanceAt(filed[filed.size() - 2]->position, 1);
+    wide.insert(farthest);
+    for (ObjectInstance* instance : filed)
+        wide.insert(instance);
+    ASSERT_EQ(wide.root().size, growing.root().size);
+
+    const std::vector<std::string> grown = cellsOf(growing.root());
+    EXPECT_EQ(grown, cellsOf(wide.root(), farthest));
+    growing.refile();
+    EXPECT_EQ(grown, cellsOf(growing.root()));
 }
 
 // Instances moved after they were filed are gathered where they stand once filed anew.

@@ -37,8 +37,7 @@ void QTree::insert(ObjectInstance* instance)
         return;
     // Beyond the root an instance fell into an edge cell, out of the view's reach when the
     // eye came near it: a model wider than the root (a long row of diagrams) grows the root.
-    if (growToHold(instance->position))
-        refile();
+    widenToHold(instance->position);
     const float extent = instance->extent();
     const Vector3& point = instance->position;
     // The depth of the cell: its size is the root's halved as often, so the depth follows
@@ -137,6 +136,39 @@ void QTree::collectVisible(const Vector3& eye, const UnitCulling* culling)
             if (m_space)
                 m_space->insertVisible(instance);
         });
+}
+
+void QTree::widenToHold(const Vector3& point)
+{
+    const auto outside = [&] {
+        const float half = m_root.size * 0.5f;
+        return std::abs(point.x - m_root.center.x) > half || std::abs(point.z - m_root.center.z) > half;
+    };
+    while (outside() && m_root.size < maxRootSize) {
+        // The root doubles about its centre. A cell below it keeps its place and size one level
+        // further down, where each quadrant of the old root is the inner quadrant of the same
+        // quadrant of the new one; only the old root's own instances are filed anew. The cells
+        // and their orders are what filing everything anew would give, in a fraction of the time.
+        std::array<std::unique_ptr<QTreeNode>, 4> quadrants = std::move(m_root.children);
+        std::vector<ObjectInstance*> own;
+        own.swap(m_root.instances);
+        m_root.size *= 2.0f;
+        for (int quadrant = 0; quadrant < 4; ++quadrant) {
+            std::unique_ptr<QTreeNode>& old = quadrants[static_cast<std::size_t>(quadrant)];
+            if (!old)
+                continue;
+            auto outer = std::make_unique<QTreeNode>();
+            outer->center = m_root.childCenter(quadrant);
+            outer->size = m_root.size / 2.0f;
+            const int inner = outer->quadrantOf(old->center);
+            outer->children[static_cast<std::size_t>(inner)] = std::move(old);
+            m_root.children[static_cast<std::size_t>(quadrant)] = std::move(outer);
+        }
+        m_lastFiled = {};
+        for (ObjectInstance* instance : own)
+            insert(instance);
+        ObjectInstance::geometryChanged();
+    }
 }
 
 bool QTree::growToHold(const Vector3& point)

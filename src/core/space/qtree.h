@@ -69,6 +69,8 @@ private:
     float m_reach = viewReach;
     // Doubles the root until it holds the point (up to maxRootSize); true when it grew.
     bool growToHold(const Vector3& point);
+    // The same for a point about to be filed, the cells filed so far kept where they are.
+    void widenToHold(const Vector3& point);
 
     QTreeNode m_root;
     Space* m_space = nullptr;
