@@ -82,10 +82,9 @@ void BM_ScanRose(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        std::string copy = text;
         talmo::RoseMdlData tree;
         state.ResumeTiming();
-        talmo::PetalScanner::scanInPlace(copy, tree);
+        talmo::PetalScanner::scanText(text, tree);
         benchmark::DoNotOptimize(tree.nodeCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));

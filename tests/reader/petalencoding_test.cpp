@@ -62,23 +62,6 @@ TEST(PetalEncodingTest, ValidUtf8StaysAsItIs)
     EXPECT_FALSE(PetalEncoding::isValidUtf8("overlong \xC0\xAF"));
 }
 
-TEST(PetalEncodingTest, DecodingInPlaceGivesWhatToUtf8Gives)
-{
-    const std::string texts[] = {
-        "",
-        header(204) + "(object Class \"\xCA\xEE\xF0\xE8\xF1\xF2\xF3\xE2\xE0\xF7\")\n", // Windows-1251
-        header(204) + "(object Class \"Користувач\")\n",                          // UTF-8 already
-        "\xEF\xBB\xBF" + header(0) + "(object Class \"A\")\n",
-        header(0) + std::string("(object Class \"a\0b\")\n", 21),
-        header(134) + "(object Class \"\xFF\xFF\")\n(object Class \"ok\")\n", // a line GB18030 rejects
-    };
-    for (const std::string& text : texts) {
-        std::string inPlace = text;
-        PetalEncoding::decodeInPlace(inPlace);
-        EXPECT_EQ(inPlace, PetalEncoding::toUtf8(text)) << text;
-    }
-}
-
 TEST(PetalEncodingTest, ALineTheCharacterSetRejectsCostsOnlyThatLine)
 {
     // 0x98 0x20 is no character of Windows-1251; the other lines still decode as Cyrillic.

@@ -7,6 +7,7 @@
 
 #include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
+#include "petaltree.h"
 
 namespace talmo {
 namespace {
@@ -218,16 +219,16 @@ TEST(PetalScannerTest, SpecialCharactersCountWhereverTheyStandInALongLine)
             {"(" + x + "(" + y + ")" + x + ")", {x, x}},
         };
         for (const Case& c : cases) {
-            for (const bool inPlace : {false, true}) {
+            for (const bool ownText : {false, true}) {
                 StringList pool;
                 RoseMdlData tree;
-                std::string text = std::string(k % 17, '\t') + c.line + "\n";
-                if (inPlace)
-                    PetalScanner::scanInPlace(text, tree);
+                const std::string text = std::string(k % 17, '\t') + c.line + "\n";
+                if (ownText)
+                    PetalScanner::scanText(text, tree);
                 else
                     PetalScanner::scan(text, tree, pool);
                 ASSERT_NE(tree.root()->firstChild, nullptr) << c.line;
-                EXPECT_EQ(itemsOf(*tree.root()->firstChild), c.items) << c.line << (inPlace ? " in place" : "");
+                EXPECT_EQ(itemsOf(*tree.root()->firstChild), c.items) << c.line << (ownText ? " in its text" : "");
             }
         }
     }
@@ -252,17 +253,16 @@ TEST(PetalScannerTest, ReportsItsPositionBeforeItemsAFractionOfTheTextApart)
     ASSERT_GT(step, 200u);
     ASSERT_GT(expected.size(), PetalScanner::reportFraction / 2);
     ASSERT_LE(expected.size(), PetalScanner::reportFraction + 1);
-    for (const bool inPlace : {false, true}) {
+    for (const bool ownText : {false, true}) {
         StringList pool;
         RoseMdlData tree;
         std::vector<std::size_t> positions;
-        std::string copy = text;
         const auto hook = [&](std::size_t p) { positions.push_back(p); };
-        if (inPlace)
-            PetalScanner::scanInPlace(copy, tree, hook);
+        if (ownText)
+            PetalScanner::scanText(text, tree, hook);
         else
             PetalScanner::scan(text, tree, pool, hook);
-        EXPECT_EQ(positions, expected) << (inPlace ? "in place" : "pooled");
+        EXPECT_EQ(positions, expected) << (ownText ? "in its text" : "pooled");
     }
     StringList pool;
     RoseMdlData tree;
@@ -271,28 +271,7 @@ TEST(PetalScannerTest, ReportsItsPositionBeforeItemsAFractionOfTheTextApart)
     EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 3, 7}));
 }
 
-// The tree in document order: each node's depth with its items, then its children.
-std::vector<std::string> flatten(const RoseMdlNode& root)
-{
-    std::vector<std::string> lines;
-    std::vector<std::pair<const RoseMdlNode*, std::size_t>> pending{{&root, 0}};
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        std::string line = std::to_string(depth) + ":";
-        for (const char* item : node->items())
-            line += std::string(item) + "|";
-        lines.push_back(line);
-        std::vector<const RoseMdlNode*> children;
-        for (const RoseMdlNode* child = node->firstChild; child; child = child->next)
-            children.push_back(child);
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            pending.emplace_back(*it, depth + 1);
-    }
-    return lines;
-}
-
-TEST(PetalScannerTest, ScanningInPlaceGivesTheSameTree)
+TEST(PetalScannerTest, ScanningIntoTheTreesTextInPiecesGivesTheSameTree)
 {
     const char* const inputs[] = {
         "(object Petal\n    version\t47\n    charSet\t0)\n",
@@ -319,8 +298,7 @@ TEST(PetalScannerTest, ScanningInPlaceGivesTheSameTree)
         longLines += std::string(20, ' ') + "quid\t \t" + run + "\r\n" + run + "|" + run + "  " + run + ")\n";
         longLines += "|" + run + "(\"" + run + ")\t" + run + "\n";
     }
-    // Items that fill a small head of a text of many pages: the pages after them are given
-    // back to the system, and every item stays as it was read.
+    // Items that fill a small head of a text of many pages.
     std::string indented;
     for (int k = 0; k < 200; ++k)
         indented += std::string(2000, ' ') + "(object Class \"c" + std::to_string(k) + "\"\n" +
@@ -328,30 +306,52 @@ TEST(PetalScannerTest, ScanningInPlaceGivesTheSameTree)
     std::vector<std::string> texts(std::begin(inputs), std::end(inputs));
     texts.push_back(longLines);
     texts.push_back(indented);
+    // The same text whole, and in pieces that end after every line end, or after every
+    // third: a piece ends between a CR and its LF nowhere, and an item never runs on.
+    const auto inPieces = [](const std::string& text, std::size_t linesEach) {
+        std::vector<std::string> pieces(1);
+        std::size_t lines = 0;
+        for (const char c : text) {
+            pieces.back() += c;
+            if (c == '\n' && ++lines % linesEach == 0)
+                pieces.emplace_back();
+        }
+        return pieces;
+    };
     for (const std::string& input : texts) {
-        std::vector<std::size_t> pooledPositions, inPlacePositions;
+        std::vector<std::size_t> pooledPositions;
         StringList pool;
         RoseMdlData pooled;
         const PetalScanner::Result fromPool =
             PetalScanner::scan(input, pooled, pool, [&](std::size_t p) { pooledPositions.push_back(p); });
-        std::string text = input;
-        RoseMdlData inPlace;
-        const PetalScanner::Result fromText =
-            PetalScanner::scanInPlace(text, inPlace, [&](std::size_t p) { inPlacePositions.push_back(p); });
-        EXPECT_EQ(flatten(*inPlace.root()), flatten(*pooled.root())) << input;
-        EXPECT_EQ(fromText.itemCount, fromPool.itemCount) << input;
-        EXPECT_EQ(fromText.endPosition, fromPool.endPosition) << input;
-        EXPECT_EQ(inPlace.depth(), pooled.depth()) << input;
-        EXPECT_EQ(inPlacePositions, pooledPositions) << input;
+        for (const std::size_t linesEach : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+            std::vector<std::size_t> positions;
+            RoseMdlData tree;
+            PetalScanner::Pieces pieces(tree, input.size(), [&](std::size_t p) { positions.push_back(p); });
+            for (const std::string& piece : linesEach ? inPieces(input, linesEach) : std::vector<std::string>{input})
+                pieces.read(piece);
+            const PetalScanner::Result fromText = pieces.finish();
+            const std::string where = input + " in pieces of " + std::to_string(linesEach) + " lines";
+            EXPECT_EQ(test::flatten(*tree.root()), test::flatten(*pooled.root())) << where;
+            EXPECT_EQ(fromText.itemCount, fromPool.itemCount) << where;
+            EXPECT_EQ(fromText.endPosition, fromPool.endPosition) << where;
+            EXPECT_EQ(fromText.unfinished, fromPool.unfinished) << where;
+            EXPECT_EQ(tree.depth(), pooled.depth()) << where;
+            EXPECT_EQ(positions, pooledPositions) << where;
+        }
     }
 }
 
-TEST(PetalScannerTest, ScanningInPlaceStopsAtTheNestingLimit)
+TEST(PetalScannerTest, ScanningInPiecesStopsAtTheNestingLimit)
 {
-    std::string text = std::string(PetalScanner::maxNesting + 5, '(') + "x";
+    const std::string text = std::string(PetalScanner::maxNesting + 5, '(') + "x\n";
     RoseMdlData tree;
-    const PetalScanner::Result result = PetalScanner::scanInPlace(text, tree);
+    PetalScanner::Pieces pieces(tree, text.size() + 2);
+    EXPECT_FALSE(pieces.read(text));
+    EXPECT_FALSE(pieces.read("y\n")); // nothing is read after the stop
+    const PetalScanner::Result result = pieces.finish();
     EXPECT_TRUE(result.tooDeep);
+    EXPECT_FALSE(result.unfinished);
     EXPECT_EQ(tree.depth(), PetalScanner::maxNesting);
     EXPECT_EQ(result.itemCount, 0u);
 }

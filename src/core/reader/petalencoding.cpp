@@ -9,9 +9,6 @@ namespace talmo {
 
 namespace {
 
-// The header is written first; the charSet line is never far into the file.
-constexpr std::size_t headerSearchBytes = 4096;
-
 bool convert(std::string_view text, const char* charset, std::string& out)
 {
     return platform::convertToUtf8(text, charset, out);
@@ -36,7 +33,7 @@ struct LineFallback {
 
 int PetalEncoding::charSet(std::string_view text)
 {
-    const std::string_view head = text.substr(0, headerSearchBytes);
+    const std::string_view head = text.substr(0, headerBytes);
     const std::size_t petal = head.find("(object Petal");
     if (petal == std::string_view::npos)
         return 0;
@@ -97,17 +94,6 @@ std::string PetalEncoding::toUtf8(std::string_view text)
     return out;
 }
 
-void PetalEncoding::decodeInPlace(std::string& text)
-{
-    if (isValidUtf8(text)) {
-        if (text.starts_with("\xEF\xBB\xBF"))
-            text.erase(0, 3);
-    } else {
-        text = decoded(text);
-    }
-    platform::replaceNulBytes(text);
-}
-
 std::string PetalEncoding::decoded(std::string_view text)
 {
     if (isValidUtf8(text)) {
@@ -115,7 +101,11 @@ std::string PetalEncoding::decoded(std::string_view text)
             text.remove_prefix(3);
         return std::string(text);
     }
-    const char* charset = charsetName(charSet(text));
+    return converted(text, charsetName(charSet(text)));
+}
+
+std::string PetalEncoding::converted(std::string_view text, const char* charset)
+{
     std::string out;
     if (convert(text, charset, out))
         return out;

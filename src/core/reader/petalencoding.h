@@ -2,6 +2,7 @@
 // decoding of the file to UTF-8 before it is scanned.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace talmo {
 
 class PetalEncoding {
 public:
+    // The header is written first; the charSet line is never far into the file, and is
+    // looked for in the first headerBytes only.
+    static constexpr std::size_t headerBytes = 4096;
     // The charSet number of the petal header at the start of text; 0 when there is none.
     static int charSet(std::string_view text);
     // The iconv name of a Windows character set number; Windows-1252 for unknown numbers.
@@ -19,8 +23,10 @@ public:
     // that is not valid in that set is read as Windows-1252, or byte for byte as Latin-1.
     // A NUL byte reads as U+FFFD.
     static std::string toUtf8(std::string_view text);
-    // As toUtf8, in place: a file that is valid UTF-8 already is not copied.
-    static void decodeInPlace(std::string& text);
+    // The text converted from the character set charset (an iconv name) to UTF-8, as toUtf8
+    // converts a text that is not valid UTF-8, but without replacing NUL bytes. Converting a
+    // text piece by piece, each ending at a line end, gives the same as converting it whole.
+    static std::string converted(std::string_view text, const char* charset);
 
 private:
     static std::string decoded(std::string_view text);

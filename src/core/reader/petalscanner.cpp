@@ -1,5 +1,6 @@
 #include "reader/petalscanner.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -7,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/filecontents.h"
 #include "reader/rosemdldata.h"
 #include "reader/stringlist.h"
 
@@ -93,21 +93,21 @@ private:
     std::string m_item; // grows to the longest item; no item is ever cut
 };
 
-// Items written back into the text they are read from, each ending with a NUL. An item is
-// never longer than the characters read for it, and it ends where a terminator was read
-// (or at the end, where the text keeps one spare byte), so writing never overtakes reading.
-class InPlaceItems {
+// Items written into the tree's own text, each ending with a NUL. An item is never longer
+// than the characters read for it, and it ends where a terminator was read (or at the end of
+// the text), so a piece of text needs room for its own length and one NUL more.
+class CopiedItems {
 public:
-    explicit InPlaceItems(char* text) : m_text(text) {}
+    void setRoom(char* room) { m_text = room; m_start = m_end = 0; }
     void start(std::size_t) { m_start = m_end; }
     // Appends the run of ordinary characters at pos; gives where it ends.
     std::size_t appendRun(std::string_view text, std::size_t pos)
     {
 #if defined(__SSE2__)
-        // Sixteen characters are looked at and moved at once. The whole block may be
-        // written while the writing lags sixteen or more behind the reading: past the run it
-        // lands only on characters read already, which later items overwrite.
-        while (pos + 16 <= text.size() && pos - m_end >= 16) {
+        // Sixteen characters are looked at and copied at once. Past the run the block lands
+        // on room that the item's next characters, or the next item, overwrite: the room
+        // written never runs ahead of the characters read, so it stays inside the piece's room.
+        while (pos + 16 <= text.size()) {
             const unsigned mask = specialMask(text.data() + pos);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(m_text + m_end),
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos)));
@@ -134,15 +134,46 @@ public:
     }
 
 private:
-    char* m_text;
+    char* m_text = nullptr;
     std::size_t m_start = 0;
     std::size_t m_end = 0; // where the next character of an item is written
 };
 
+// The scanner's state between pieces of one text: every piece but the last ends at a line
+// end, where the line's state starts afresh, so only the tree and the counts run on.
 template <class Items>
-PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& item, const PetalScanner::PositionHook& hook)
+class ItemScanner {
+public:
+    ItemScanner(RoseMdlData& tree, Items& items, std::size_t expectedSize, const PetalScanner::PositionHook& hook)
+        : m_tree(tree), m_items(items), m_hook(hook), m_reportStep(expectedSize / PetalScanner::reportFraction)
+    {
+    }
+
+    // Reads the lines of text, which starts where the last piece ended; false once
+    // reading has stopped.
+    bool read(std::string_view text);
+    PetalScanner::Result finish()
+    {
+        m_tree.finish();
+        m_result.unfinished = !m_result.tooDeep && m_tree.depth() > 0;
+        return m_result;
+    }
+
+private:
+    RoseMdlData& m_tree;
+    Items& m_items;
+    const PetalScanner::PositionHook& m_hook;
+    const std::size_t m_reportStep;
+    std::size_t m_nextReport = 0;
+    std::size_t m_offset = 0; // where the piece read now starts in the whole text
+    PetalScanner::Result m_result;
+};
+
+template <class Items>
+bool ItemScanner<Items>::read(std::string_view text)
 {
-    PetalScanner::Result result;
+    if (m_result.tooDeep)
+        return false;
     std::size_t pos = 0;
     const std::size_t size = text.size();
     // Line state: a quoted text and a multi-line text line end at the line end.
@@ -150,13 +181,12 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
     bool inQuote = false;
     bool textLine = false;
 
-    const std::size_t reportStep = size / PetalScanner::reportFraction;
-    std::size_t nextReport = 0;
     while (pos < size) {
-        if (hook && pos >= nextReport) {
-            hook(pos);
-            nextReport = pos + reportStep;
+        if (m_hook && m_offset + pos >= m_nextReport) {
+            m_hook(m_offset + pos);
+            m_nextReport = m_offset + pos + m_reportStep;
         }
+        Items& item = m_items;
         item.start(pos);
         char terminator = '\0';
         while (pos < size) {
@@ -202,23 +232,22 @@ PetalScanner::Result scanItems(std::string_view text, RoseMdlData& tree, Items& 
             }
         }
         if (!item.empty()) {
-            tree.addItem(item.finish());
-            ++result.itemCount;
+            m_tree.addItem(item.finish());
+            ++m_result.itemCount;
         }
         if (terminator == '(') {
-            if (tree.depth() >= PetalScanner::maxNesting) {
-                result.tooDeep = true;
+            if (m_tree.depth() >= PetalScanner::maxNesting) {
+                m_result.tooDeep = true;
                 break;
             }
-            tree.openChild();
+            m_tree.openChild();
         } else if (terminator == ')') {
-            tree.closeChild();
+            m_tree.closeChild();
         }
     }
-    tree.finish();
-    result.endPosition = pos;
-    result.unfinished = !result.tooDeep && tree.depth() > 0;
-    return result;
+    m_offset += pos;
+    m_result.endPosition = m_offset;
+    return !m_result.tooDeep;
 }
 
 } // namespace
@@ -227,19 +256,51 @@ PetalScanner::Result PetalScanner::scan(std::string_view text, RoseMdlData& tree
                                         const PositionHook& hook)
 {
     PooledItems items(pool);
-    return scanItems(text, tree, items, hook);
+    ItemScanner<PooledItems> scanner(tree, items, text.size(), hook);
+    scanner.read(text);
+    return scanner.finish();
 }
 
-PetalScanner::Result PetalScanner::scanInPlace(std::string& text, RoseMdlData& tree, const PositionHook& hook)
+struct PetalScanner::Pieces::State {
+    State(RoseMdlData& tree, std::size_t expectedSize, const PositionHook& hook)
+        : scanner(tree, items, expectedSize, hook)
+    {
+    }
+    CopiedItems items;
+    ItemScanner<CopiedItems> scanner;
+};
+
+PetalScanner::Pieces::Pieces(RoseMdlData& tree, std::size_t expectedSize, PositionHook hook)
+    : m_tree(tree), m_expectedSize(expectedSize), m_hook(std::move(hook)),
+      m_state(std::make_unique<State>(tree, expectedSize, m_hook))
 {
-    const std::size_t size = text.size();
-    text.push_back('\0'); // the spare byte for the NUL of an item that runs to the end
-    InPlaceItems items(text.data());
-    const Result result = scanItems(std::string_view(text.data(), size), tree, items, hook);
-    // The items fill the head of the text (the spaces, parentheses and quotes between them
-    // are left out): the rest of a large file's text goes back to the system.
-    platform::releasePages(text.data() + items.end(), text.data() + text.size());
-    return result;
+}
+
+PetalScanner::Pieces::~Pieces() = default;
+
+bool PetalScanner::Pieces::read(std::string_view piece)
+{
+    // Room for the piece and its last NUL; a new block of the tree's text holds what is
+    // still expected of the text, so that a text read as expected fills one block.
+    const std::size_t needed = piece.size() + 1;
+    const std::size_t expectedLeft = m_expectedSize > m_read ? m_expectedSize - m_read + 1 : 0;
+    m_state->items.setRoom(m_tree.textRoom(needed, std::max(needed, expectedLeft)));
+    m_read += piece.size();
+    const bool goesOn = m_state->scanner.read(piece);
+    m_tree.useText(m_state->items.end());
+    return goesOn;
+}
+
+PetalScanner::Result PetalScanner::Pieces::finish()
+{
+    return m_state->scanner.finish();
+}
+
+PetalScanner::Result PetalScanner::scanText(std::string_view text, RoseMdlData& tree, const PositionHook& hook)
+{
+    Pieces pieces(tree, text.size(), hook);
+    pieces.read(text);
+    return pieces.finish();
 }
 
 } // namespace talmo

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,34 @@ public:
     // (a line whose first non-blank character is a vertical bar), are part of the item.
     static Result scan(std::string_view text, RoseMdlData& tree, StringList& pool,
                        const PositionHook& hook = {});
-    // The same tree, with the items written back into text itself, each ending with a NUL:
-    // no copy and no look-up per item. The items stay valid while text is neither changed
-    // nor freed; what text holds otherwise is overwritten, or given back to the system (zeros).
-    static Result scanInPlace(std::string& text, RoseMdlData& tree, const PositionHook& hook = {});
+    // The same tree, with the items written into the tree's own text, each ending with a
+    // NUL: no look-up per item. The items stay valid as long as the tree keeps its text.
+    static Result scanText(std::string_view text, RoseMdlData& tree, const PositionHook& hook = {});
+
+    // Scans a text that comes in pieces, as a file is read, into tree as scanText does: the
+    // whole text need never be in memory at once. Every piece but the last must end with a
+    // line end, where no item, quoted text or escape runs on. The expected size (of the
+    // whole text) spaces the position reports and sizes the tree's block of text.
+    class Pieces {
+    public:
+        Pieces(RoseMdlData& tree, std::size_t expectedSize, PositionHook hook = {});
+        ~Pieces();
+        Pieces(const Pieces&) = delete;
+        Pieces& operator=(const Pieces&) = delete;
+
+        // Reads the next piece; false once reading has stopped (the nesting is too deep),
+        // after which further pieces are not read.
+        bool read(std::string_view piece);
+        Result finish();
+
+    private:
+        struct State;
+        RoseMdlData& m_tree;
+        std::size_t m_expectedSize;
+        std::size_t m_read = 0;
+        PositionHook m_hook;
+        std::unique_ptr<State> m_state;
+    };
 };
 
 } // namespace talmo

@@ -1,12 +1,12 @@
 #include "reader/rosemdl.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
-#include "platform/filecontents.h"
 #include "reader/headlessprogressview.h"
-#include "reader/petalencoding.h"
+#include "reader/petalfile.h"
 #include "reader/petalscanner.h"
 #include "reader/roseunitfinder.h"
 #include "reader/rosedatasub/rosedataclass.h"
@@ -172,27 +172,29 @@ int RoseMdl::load(const char* name, const char* path)
     std::string fileName = path ? path : "";
     if (name)
         fileName += name;
-    std::string text;
-    if (!platform::readWholeFile(fileName, text))
+    PetalFile file(fileName);
+    if (!file.isOpen())
         return FileNotRead;
 
     std::unique_ptr<IProgressView> ownProgress =
         m_progressView || !m_progressFactory ? nullptr : m_progressFactory();
     IProgressView* const progress = m_progressView ? m_progressView : ownProgress.get();
-    m_charSet = PetalEncoding::charSet(text);
-    PetalEncoding::decodeInPlace(text); // one copy of the file in memory, not two
     if (progress) {
-        progress->setFileTotal(text.size());
+        progress->setFileTotal(file.size());
         progress->setSpaceTotal(1);
     }
 
-    const std::size_t textSize = text.size();
     m_petal.clear();
-    m_petal.setText(std::move(text));
-    const PetalScanner::Result scan = PetalScanner::scanInPlace(m_petal.text(), m_petal, [&progress](std::size_t position) {
-        if (progress)
-            progress->setFileDone(position);
-    });
+    if (!file.scan(m_petal, [&progress](std::size_t position) {
+            if (progress)
+                progress->setFileDone(position);
+        })) {
+        m_petal.clear();
+        return FileNotRead;
+    }
+    m_charSet = file.charSet();
+    const std::size_t textSize = file.textSize();
+    const PetalScanner::Result& scan = file.result();
     m_itemCount = scan.itemCount;
     m_tooDeep = scan.tooDeep;
     m_unfinished = scan.unfinished;
@@ -249,24 +251,27 @@ void RoseMdl::readUnits(const std::filesystem::path& modelPath, IProgressView* p
             const std::optional<std::filesystem::path> found = finder.find(*fileName, file.folder);
             if (found && !readFiles.insert(fileKey(*found)).second)
                 continue;
-            std::string text;
-            if (!found || !platform::readWholeFile(found->string(), text)) {
+            std::optional<PetalFile> unit;
+            if (found)
+                unit.emplace(found->string());
+            if (!unit || !unit->isOpen()) {
                 m_missingUnits.push_back(*fileName);
                 continue;
             }
             // Each unit is decoded by its own header's character set.
-            PetalEncoding::decodeInPlace(text);
             const std::uint64_t before = total;
-            total += text.size();
+            total += unit->size();
             if (progress)
                 progress->setFileTotal(total);
             auto tree = std::make_unique<RoseMdlData>();
-            tree->setText(std::move(text));
-            const PetalScanner::Result scan =
-                PetalScanner::scanInPlace(tree->text(), *tree, [progress, before](std::size_t position) {
+            if (!unit->scan(*tree, [progress, before](std::size_t position) {
                     if (progress)
                         progress->setFileDone(before + position);
-                });
+                })) {
+                m_missingUnits.push_back(*fileName);
+                continue;
+            }
+            const PetalScanner::Result& scan = unit->result();
             const RoseMdlNode* record = unitRecord(*tree);
             if (!record) {
                 m_missingUnits.push_back(*fileName);

@@ -17,7 +17,9 @@ RoseMdlData::RoseMdlData()
 void RoseMdlData::clear()
 {
     m_chunks.clear();
-    std::string().swap(m_text); // assigning an empty string would keep the buffer
+    m_textBlocks.clear();
+    m_textRoom = nullptr;
+    m_textRoomLeft = 0;
     m_chunks.push_back(std::make_unique<RoseMdlNode[]>(1)); // a tree that stays empty stays small
     m_nodeCount = 1;
     m_current = root();
@@ -28,6 +30,23 @@ void RoseMdlData::clear()
     m_itemChunks.clear();
     m_itemRoom = nullptr;
     m_itemRoomLeft = 0;
+}
+
+char* RoseMdlData::textRoom(std::size_t bytes, std::size_t blockSize)
+{
+    if (bytes > m_textRoomLeft) {
+        blockSize = std::max(bytes, blockSize);
+        m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        m_textRoom = m_textBlocks.back().get();
+        m_textRoomLeft = blockSize;
+    }
+    return m_textRoom;
+}
+
+void RoseMdlData::useText(std::size_t bytes)
+{
+    m_textRoom += bytes;
+    m_textRoomLeft -= bytes;
 }
 
 void RoseMdlData::openChild()

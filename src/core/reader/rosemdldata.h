@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "reader/rosemdlnode.h"
@@ -33,15 +32,19 @@ public:
     // How deep the current node lies below the root.
     std::size_t depth() const { return m_depth; }
     std::size_t nodeCount() const { return m_nodeCount; }
-    // The file's text, when the scanner writes the items into it (PetalScanner::scanInPlace):
-    // the tree keeps it as long as the items are needed.
-    std::string& text() { return m_text; }
-    void setText(std::string text) { m_text = std::move(text); }
+    // Room for at least bytes of item text in the tree's own blocks, which never move: a new
+    // block of blockSize bytes (at least bytes) when the last one has too little left. Only
+    // the room written is ever touched, so a block larger than it needs costs no memory.
+    char* textRoom(std::size_t bytes, std::size_t blockSize);
+    // Takes the first bytes of the room given last as used.
+    void useText(std::size_t bytes);
     // Drops every node but a fresh root, and the text.
     void clear();
 
 private:
-    std::string m_text;
+    std::vector<std::unique_ptr<char[]>> m_textBlocks;
+    char* m_textRoom = nullptr;
+    std::size_t m_textRoomLeft = 0;
     // The nodes, in chunks of many: they never move, and none owns another, so dropping a
     // deep tree needs no recursion. The last chunk is filled up to m_nodeCount.
     std::vector<std::unique_ptr<RoseMdlNode[]>> m_chunks;
