@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -79,8 +81,33 @@ private:
     std::uintptr_t m_end = 0;
 };
 
+// The memory tcmalloc took before this allocator was installed (from the program's data
+// segment, while the libraries started) holds the page map's leaves, which tcmalloc zeroes a
+// few megabytes at a time as the heap spreads. The rest of that segment gets huge pages too.
+void adviseHugePagesForDataSegment()
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long long from = 0;
+        unsigned long long to = 0;
+        char name[16] = {};
+        if (std::sscanf(line, "%llx-%llx %*s %*s %*s %*s %15s", &from, &to, name) == 3 &&
+            std::string_view(name) == "[heap]") {
+            const std::uintptr_t start = (static_cast<std::uintptr_t>(from) + hugePage - 1) & ~(hugePage - 1);
+            if (start < to)
+                madvise(reinterpret_cast<void*>(start), static_cast<std::uintptr_t>(to) - start, MADV_HUGEPAGE);
+            break;
+        }
+    }
+    std::fclose(maps);
+}
+
 bool installHugePageAllocator()
 {
+    adviseHugePagesForDataSegment();
     MallocExtension* extension = MallocExtension::instance();
     // Never destroyed: tcmalloc may take memory until the process ends.
     static auto* allocator = new HugePageAllocator(extension->GetSystemAllocator());
