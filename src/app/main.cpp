@@ -1,13 +1,11 @@
-// The TALMO viewer: a 3D space built from a UML model.
-#include <QApplication>
-
+// The TALMO viewer: a 3D space built from a UML model. This program answers the commands that
+// need no window, and runs the window program or the snapshot program for the others.
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,30 +15,15 @@
 
 #include "engine/modelloader.h"
 #include "actionlog/sessionfile.h"
-#include "actionlog/sessionrecord.h"
 #include "engine/modelreport.h"
 #include "engine/sessionstats.h"
 #include "iteapp/commandline.h"
-#include "mainframe.h"
-#include "openglengine.h"
 #include "platform/logdirectory.h"
-#include "qtmessagebox.h"
 #include "reader/headlessprogressview.h"
 #include "reader/stringlist.h"
-#include "signalquit.h"
 #include "space/space.h"
 
 namespace {
-
-bool haveDisplay()
-{
-    auto isSet = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    // QT_QPA_PLATFORM may name a platform that needs no display server (offscreen, vnc).
-    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
-}
 
 // What --info and --dump leave standing at exit (see report). Volatile, so that the stores
 // are kept although nothing reads them.
@@ -111,12 +94,14 @@ int sessionStats(const talmo::CommandLine& commandLine)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// --snapshot and --export-diagrams: runs talmo-snapshot, which sits beside this program, with the same arguments.
-int snapshot(char* argv[])
+// Runs the program of that name, which sits beside this one, with the same arguments: the
+// snapshots (talmo-snapshot) and the window (talmo-window). This program needs no Qt, so that
+// the reports start and load as quickly as they can.
+int runBeside(const char* name, char* argv[])
 {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string program = "talmo-snapshot";
+    std::string program = name;
     if (length > 0) {
         const std::string path(self, static_cast<std::size_t>(length));
         program = path.substr(0, path.rfind('/') + 1) + program;
@@ -151,54 +136,15 @@ int main(int argc, char* argv[])
     case CommandLine::Mode::Snapshot:
     case CommandLine::Mode::ExportDiagrams:
     case CommandLine::Mode::Trail:
-        return snapshot(argv);
+        return runBeside("talmo-snapshot", argv);
     case CommandLine::Mode::Replay:
         if (!commandLine.framesDir.empty())
-            return snapshot(argv);
+            return runBeside("talmo-snapshot", argv);
         break;
     case CommandLine::Mode::SessionStats:
         return sessionStats(commandLine);
     case CommandLine::Mode::View:
         break;
     }
-    if (!commandLine.logDir.empty())
-        talmo::platform::setLogDirectory(commandLine.logDir);
-
-    if (!haveDisplay()) {
-        std::fprintf(stderr, "talmo: no display to open the viewer on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
-        return 1;
-    }
-
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
-    QApplication::setApplicationName(QStringLiteral("TALMO"));
-    QApplication::setApplicationVersion(QStringLiteral(TALMO_VERSION));
-    SignalQuit signalQuit;
-    installQtMessageBoxHandler();
-
-    // A replay: the record first, then its model (or the one named), played in the window.
-    std::optional<talmo::SessionData> replayed;
-    std::string model = commandLine.file;
-    if (commandLine.mode == CommandLine::Mode::Replay) {
-        std::string error;
-        replayed = talmo::readSession(commandLine.sessions.front(), error);
-        if (!replayed) {
-            std::fprintf(stderr, "talmo: %s: %s\n", commandLine.sessions.front().c_str(), error.c_str());
-            return 1;
-        }
-        if (model.empty())
-            model = replayed->model;
-        else if (!replayed->modelSha256.empty() && talmo::SessionRecord::fileSha256(model) != replayed->modelSha256)
-            std::fprintf(stderr, "talmo: %s is not the file the session was recorded on (its SHA-256 differs)\n",
-                         model.c_str());
-    }
-
-    CMainFrame mainFrame;
-    mainFrame.show();
-    if (replayed)
-        mainFrame.view()->replay(std::move(*replayed));
-    // A file named on the command line is loaded like one chosen with File Open.
-    if (!model.empty())
-        mainFrame.view()->openWhenReady(QString::fromStdString(model));
-    return application.exec();
+    return runBeside("talmo-window", argv);
 }
