@@ -51,6 +51,7 @@ TEST(PetalScannerTest, BlanksAndTabsCollapse)
         {"last line without end", "last line without end"},
         {"crlf\r\n", "crlf"},                 // CR LF reads as LF
         {"lone\rcr\n", "lone\rcr"},           // a CR elsewhere is kept
+        {"\x0B\x7F x\x01\n", "\x0B\x7F x\x01"},   // so are other control characters
     };
     for (const Case& c : cases) {
         Scanned s(c.line);
@@ -217,6 +218,8 @@ TEST(PetalScannerTest, SpecialCharactersCountWhereverTheyStandInALongLine)
             {"(" + x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y + ")", {x + "\"" + y + "(" + y + "\\\"" + x + ")\"" + y}},
             {"(" + x + "\r\n" + std::string(k, ' ') + y + "\n|" + x + "(" + y + ")", {x, y, "|" + x + "(" + y + ")"}},
             {"(" + x + "(" + y + ")" + x + ")", {x, x}},
+            // Other control characters are kept as they are, neither blanks nor line ends.
+            {"(" + x + "\x01\x0B" + y + "\x1F \x0C" + x + ")", {x + "\x01\x0B" + y + "\x1F \x0C" + x}},
         };
         for (const Case& c : cases) {
             for (const bool ownText : {false, true}) {

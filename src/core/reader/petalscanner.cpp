@@ -15,28 +15,33 @@ namespace talmo {
 
 namespace {
 
-// The characters that end an item or change the line's state. Any other character, once a
-// line has content, is copied into the item as it is.
+// The characters that end an item or change the line's state, with the other control
+// characters, which are quicker to find with the blanks and line ends than apart from them
+// (the scanner copies those into the item as it copies an ordinary character). Any other
+// character, once a line has content, is copied into the item as it is.
 constexpr auto specialCharacters = [] {
     std::array<bool, 256> special{};
-    for (const unsigned char c : {' ', '\t', '\r', '\n', '(', ')', '"', '\\'})
+    for (int c = 0; c <= ' '; ++c)
+        special[static_cast<unsigned char>(c)] = true;
+    for (const unsigned char c : {'(', ')', '"', '\\'})
         special[c] = true;
     return special;
 }();
 
 #if defined(__SSE2__)
 // Which of the sixteen characters at data are special, one bit each. Written out and always
-// inlined, so that the calling loops keep the eight patterns in registers.
+// inlined, so that the calling loops keep the patterns in registers.
 [[gnu::always_inline]] inline unsigned specialMask(const char* data)
 {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    const auto is = [chunk](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
-    const __m128i blank = _mm_or_si128(is(' '), is('\t'));
-    const __m128i lineEnd = _mm_or_si128(is('\r'), is('\n'));
-    const __m128i parenthesis = _mm_or_si128(is('('), is(')'));
-    const __m128i quoting = _mm_or_si128(is('"'), is('\\'));
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, lineEnd), _mm_or_si128(parenthesis, quoting))));
+    const __m128i space = _mm_set1_epi8(' ');
+    // A blank, a line end or another control character: at most a space, unsigned.
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(chunk, space), space);
+    // '(' and ')' differ in the lowest bit only.
+    const __m128i parenthesis = _mm_cmpeq_epi8(_mm_or_si128(chunk, _mm_set1_epi8(1)), _mm_set1_epi8(')'));
+    const __m128i quoting =
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, parenthesis), quoting)));
 }
 #endif
 
@@ -197,39 +202,53 @@ bool ItemScanner<Items>::read(std::string_view text)
                     break;
             }
             const char c = text[pos++];
-            if (c == '\r' && pos < size && text[pos] == '\n')
-                continue;
-            if (c == '\n') {
+            switch (c) {
+            case '\n':
                 terminator = c;
                 lineHasContent = inQuote = textLine = false;
                 break;
-            }
-            const bool blank = c == ' ' || c == '\t';
-            if (!blank && !lineHasContent) {
-                lineHasContent = true;
-                textLine = c == '|';
-            }
-            const bool literal = inQuote || textLine;
-            if (!literal && (c == '(' || c == ')')) {
-                terminator = c;
-                break;
-            }
-            if (blank) {
+            case ' ':
+            case '\t':
                 // A run of blanks reads as one blank, and none at the start of an item.
-                pos = blankRunEnd(text, pos);
+                if (pos < size && (text[pos] == ' ' || text[pos] == '\t'))
+                    pos = blankRunEnd(text, pos + 1);
                 if (!item.empty() && item.back() != ' ')
                     item.push(' ');
                 continue;
-            }
-            item.push(c);
-            if (textLine)
+            case '(':
+            case ')':
+                // A line's first character is never in a quoted text or a multi-line text.
+                if (!lineHasContent) {
+                    lineHasContent = true;
+                    textLine = false;
+                }
+                if (!inQuote && !textLine) {
+                    terminator = c;
+                    break;
+                }
+                item.push(c);
                 continue;
-            if (c == '"') {
-                inQuote = !inQuote;
-            } else if (c == '\\' && inQuote && pos < size && text[pos] != '\n' && text[pos] != '\r') {
-                // An escaped character (\" or \\) never ends the quoted text.
-                item.push(text[pos++]);
+            case '\r':
+                if (pos < size && text[pos] == '\n')
+                    continue;
+                [[fallthrough]];
+            default:
+                if (!lineHasContent) {
+                    lineHasContent = true;
+                    textLine = c == '|';
+                }
+                item.push(c);
+                if (textLine)
+                    continue;
+                if (c == '"') {
+                    inQuote = !inQuote;
+                } else if (c == '\\' && inQuote && pos < size && text[pos] != '\n' && text[pos] != '\r') {
+                    // An escaped character (\" or \\) never ends the quoted text.
+                    item.push(text[pos++]);
+                }
+                continue;
             }
+            break;
         }
         if (!item.empty()) {
             m_tree.addItem(item.finish());
