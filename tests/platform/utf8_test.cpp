@@ -87,8 +87,9 @@ TEST(Utf8, NulBytesBecomeReplacementCharacters)
 
 TEST(Utf8, AsciiPrefixEndsAtTheFirstHighByteWhereverItStands)
 {
-    // Every place of a high byte around and across the eight-byte words the prefix is read in.
-    for (std::size_t length = 0; length < 40; ++length) {
+    // Every place of a high byte around and across the blocks of 64 and 8 bytes the prefix is
+    // read in.
+    for (std::size_t length = 0; length < 150; ++length) {
         const std::string ascii(length, 'a');
         EXPECT_EQ(asciiPrefixLength(ascii), length);
         for (std::size_t at = 0; at < length; ++at) {

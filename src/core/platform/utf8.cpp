@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace talmo::platform {
 
 namespace {
@@ -86,9 +90,18 @@ void appendUtf8(std::string& out, char32_t c)
 
 std::size_t asciiPrefixLength(std::string_view text)
 {
-    // Eight bytes at a time: model files are mostly ASCII, and they are tens of megabytes.
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    // Many bytes at a time: model files are mostly ASCII, and they are tens of megabytes.
     std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= text.size(); i += 64) {
+        const auto* block = reinterpret_cast<const __m128i*>(text.data() + i);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+#endif
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
