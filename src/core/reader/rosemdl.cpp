@@ -1,5 +1,6 @@
 #include "reader/rosemdl.h"
 
+#include <cassert>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@
 namespace talmo {
 
 namespace {
+
+// How every record that is read begins.
+constexpr std::string_view objectKeyword = "object ";
 
 // The record keyword: item 0 up to its second blank ("object ClassView").
 std::string_view keywordOf(const char* item)
@@ -145,6 +149,7 @@ RoseMdl::~RoseMdl() = default;
 
 void RoseMdl::bind(std::string_view keyword, std::unique_ptr<IRoseData> parser, Pass pass)
 {
+    assert(keyword.starts_with(objectKeyword)); // the walk looks up no other record
     m_keywords.emplace(keyword, Binding{parser.get(), pass});
     m_parsers.push_back(std::move(parser));
 }
@@ -323,7 +328,8 @@ int RoseMdl::walk()
         }
         frame.node = nextInOrder(node, frame.top);
         const long file = frame.file;
-        if (node->itemCount() > 0) {
+        // Every record bound is an object ("object Class"): lists and values are passed by.
+        if (node->itemCount() > 0 && IRoseData::startsWith(node->items()[0], objectKeyword)) {
             if (const auto bound = m_keywords.find(keywordOf(node->items()[0])); bound != m_keywords.end()) {
                 if (bound->second.pass == Classifiers)
                     parse(bound->second.parser, *node, file);
