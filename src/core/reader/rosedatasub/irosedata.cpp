@@ -9,18 +9,6 @@ namespace talmo {
 
 namespace {
 
-// The end of a quoted text that starts at text[0]: the index of the closing quote, or npos.
-std::size_t closingQuote(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '"')
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 std::string_view unescape(std::string_view text, std::string& scratch)
 {
     if (text.find('\\') == std::string_view::npos)
@@ -45,17 +33,24 @@ DocText IRoseData::quotedValue(const char* item)
 
 DocText IRoseData::quotedValue(const char* item, std::string& scratch)
 {
-    if (!item)
+    // One pass over the item, which ends at its NUL: to the first quote, then to the closing
+    // quote that no backslash escapes.
+    const char* const open = item ? std::strchr(item, '"') : nullptr;
+    if (!open)
         return std::nullopt;
-    const std::string_view text(item);
-    const std::size_t open = text.find('"');
-    if (open == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view rest = text.substr(open + 1);
-    const std::size_t close = closingQuote(rest);
-    if (close == std::string_view::npos)
-        return std::nullopt;
-    return unescape(rest.substr(0, close), scratch);
+    const char* const start = open + 1;
+    bool escaped = false;
+    for (const char* at = start; *at; ++at) {
+        if (*at == '\\') {
+            escaped = true;
+            if (!*++at)
+                break;
+        } else if (*at == '"') {
+            const std::string_view text(start, static_cast<std::size_t>(at - start));
+            return escaped ? unescape(text, scratch) : text;
+        }
+    }
+    return std::nullopt;
 }
 
 DocText IRoseData::attributeText(const RoseMdlNode& node, std::size_t line)
