@@ -31,14 +31,14 @@ namespace {
 // How every record that is read begins.
 constexpr std::string_view objectKeyword = "object ";
 
-// The record keyword: item 0 up to its second blank ("object ClassView").
+// The keyword of a record whose item 0 begins with objectKeyword: item 0 up to its second
+// blank ("object ClassView"). Read up to that blank only, not the whole item.
 std::string_view keywordOf(const char* item)
 {
-    const std::string_view text(item);
-    const std::size_t first = text.find(' ');
-    if (first == std::string_view::npos)
-        return text;
-    return text.substr(0, text.find(' ', first + 1));
+    const char* end = item + objectKeyword.size();
+    while (*end && *end != ' ')
+        ++end;
+    return {item, static_cast<std::size_t>(end - item)};
 }
 
 // The node after node in document order within top's subtree (top included): its first
@@ -56,8 +56,12 @@ const RoseMdlNode* nextInOrder(const RoseMdlNode* node, const RoseMdlNode* top)
 // content is not in place. Nothing for any other record.
 std::optional<std::string> unitFileName(const RoseMdlNode& node)
 {
-    if (!IRoseData::startsWith(node.item(0), "object Class_Category") &&
-        !IRoseData::startsWith(node.item(0), "object SubSystem"))
+    // "object " is compared once for both kinds.
+    const char* const header = node.item(0);
+    if (!IRoseData::startsWith(header, objectKeyword))
+        return std::nullopt;
+    const char* const kind = header + objectKeyword.size();
+    if (!IRoseData::startsWith(kind, "Class_Category") && !IRoseData::startsWith(kind, "SubSystem"))
         return std::nullopt;
     bool unit = false;
     bool loaded = false;
