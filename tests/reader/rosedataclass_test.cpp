@@ -93,10 +93,14 @@ TEST_F(RoseDataClassTest, EscapedQuotesStayInNames)
     ASSERT_EQ(loadRecords("(object Class \"Page\"\n"
                           "  operations (list Operations\n"
                           "    (object Operation \"Kich vao \\\"Dang nhap\\\"\")\n"
-                          "    (object Operation \"getX( )\")))\n"),
+                          "    (object Operation \"getX( )\")\n"
+                          "    (object Operation \"a\\\"b\"\n      result \"c\\\"d\")))\n"),
               0);
     EXPECT_STREQ(doc.classAt(0)->operationAt(0)->name, "Kich vao \"Dang nhap\"");
     EXPECT_STREQ(doc.classAt(0)->operationAt(1)->name, "getX( )");
+    // A name and a type both read with escapes keep apart.
+    EXPECT_STREQ(doc.classAt(0)->operationAt(2)->name, "a\"b");
+    EXPECT_STREQ(doc.classAt(0)->operationAt(2)->type, "c\"d");
 }
 
 TEST_F(RoseDataClassTest, SuperclassesAndUsesBecomeRelationsFromTheirClass)

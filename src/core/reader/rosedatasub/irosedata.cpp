@@ -104,11 +104,9 @@ bool IRoseData::readMember(const RoseMdlNode& node, std::string_view typeKey, st
     const std::size_t open = header.find('"');
     if (open == std::string_view::npos)
         return false;
-    if (const DocText quoted = quotedValue(node.item(0)))
-        m_memberName.assign(*quoted);
-    else
-        m_memberName.assign(header.substr(open + 1));
-    member.name = m_memberName;
+    // The texts stay in the items, or in scratch strings of their own when read with escapes.
+    const DocText quoted = quotedValue(node.item(0), m_memberName);
+    member.name = quoted ? *quoted : header.substr(open + 1);
     member.type.reset();
     member.visibility = 3;
 
@@ -120,10 +118,8 @@ bool IRoseData::readMember(const RoseMdlNode& node, std::string_view typeKey, st
     for (std::size_t i = 1; i < node.itemCount(); ++i) {
         const char* item = node.items()[i];
         if (startsWith(item, typeKey)) {
-            if (const DocText type = quotedValue(item)) {
-                m_memberType.assign(*type);
-                member.type = m_memberType;
-            }
+            if (const DocText type = quotedValue(item, m_memberType))
+                member.type = type;
         } else if (startsWith(item, visibilityKey)) {
             const std::string_view value = std::string_view(item).substr(visibilityKey.size());
             for (const Visibility& v : visibilities)
