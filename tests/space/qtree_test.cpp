@@ -198,6 +198,22 @@ TEST_F(QTreeTest, TheRootGrowsToHoldFarInstances)
     EXPECT_FLOAT_EQ(spaceTree.root().size, QTree::rootSize);
 }
 
+// After the root grows, an extent's cell is one level deeper than before, and an instance of
+// another extent whose cell has the old depth is filed in a cell of its own size.
+TEST_F(QTreeTest, InstancesFiledAfterTheRootGrewLandInCellsOfTheirSize)
+{
+    ASSERT_EQ(QTree::rootSize, 5000.0f);
+    tree.insert(instanceAt({10, 0, 10}, 700)); // the cell of 1250, two levels down
+    tree.insert(instanceAt({4000, 0, 0}, 1));  // the root grows to 10000
+    ASSERT_EQ(tree.root().size, 10000.0f);
+    ObjectInstance* again = instanceAt({20, 0, 20}, 700);
+    ObjectInstance* larger = instanceAt({30, 0, 30}, 2000);
+    tree.insert(again);
+    tree.insert(larger);
+    EXPECT_FLOAT_EQ(cellOf(tree.root(), again)->size, 1250.0f);
+    EXPECT_FLOAT_EQ(cellOf(tree.root(), larger)->size, 2500.0f);
+}
+
 // Every cell with its place, size and instances in order, in the frame's walk order; but
 // for one instance left out.
 std::vector<std::string> cellsOf(const QTreeNode& node, const ObjectInstance* leftOut = nullptr)

@@ -1,6 +1,7 @@
 #include "space/qtree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,22 @@ QTree::QTree()
     m_root.size = rootSize;
 }
 
+std::size_t QTree::depthFor(float extent)
+{
+    const auto rootBits = std::bit_cast<std::uint32_t>(m_root.size);
+    const auto extentBits = std::bit_cast<std::uint32_t>(extent);
+    KnownDepth& known = m_knownDepths[(extentBits ^ (extentBits >> 11) ^ (extentBits >> 23)) % m_knownDepths.size()];
+    if (known.known && known.rootBits == rootBits && known.extentBits == extentBits)
+        return known.depth;
+    // The depth of the cell: its size is the root's halved as often, so the depth follows
+    // from the extent alone.
+    std::size_t depth = 0;
+    for (float size = m_root.size; !(size * 0.5f < extent || size < smallestSplitSize); size /= 2.0f)
+        ++depth;
+    known = {rootBits, extentBits, depth, true};
+    return depth;
+}
+
 void QTree::insert(ObjectInstance* instance)
 {
     if (!instance)
@@ -40,11 +57,7 @@ void QTree::insert(ObjectInstance* instance)
     widenToHold(instance->position);
     const float extent = instance->extent();
     const Vector3& point = instance->position;
-    // The depth of the cell: its size is the root's halved as often, so the depth follows
-    // from the extent alone.
-    std::size_t depth = 0;
-    for (float size = m_root.size; !(size * 0.5f < extent || size < smallestSplitSize); size /= 2.0f)
-        ++depth;
+    const std::size_t depth = depthFor(extent);
     QTreeNode* node = nullptr;
     if (depth < m_lastFiled.size()) {
         const FiledCell& last = m_lastFiled[depth];

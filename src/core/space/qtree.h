@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,17 @@ private:
         float aboveX, atMostX, aboveZ, atMostZ;
     };
     std::array<FiledCell, 32> m_lastFiled{};
+    // The depth of the cell for an extent, for the root's size: worked out by halving the root
+    // once per level, and remembered for the few extents that instances have (the objects'
+    // sizes at the diagrams' scales). Keyed by the floats' bits.
+    struct KnownDepth {
+        std::uint32_t rootBits = 0;
+        std::uint32_t extentBits = 0;
+        std::size_t depth = 0;
+        bool known = false;
+    };
+    std::array<KnownDepth, 16> m_knownDepths{};
+    std::size_t depthFor(float extent);
 };
 
 } // namespace talmo
