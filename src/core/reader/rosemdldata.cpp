@@ -76,11 +76,6 @@ void RoseMdlData::openChild()
     m_openItemStart[m_depth] = m_openItems.size();
 }
 
-void RoseMdlData::addItem(const char* text)
-{
-    m_openItems.push_back(text);
-}
-
 void RoseMdlData::closeChild()
 {
     if (!m_current->parent)

@@ -19,7 +19,7 @@ public:
     // Opens a node as the last child of the current one and makes it current.
     void openChild();
     // Appends a pool text to the items of the current node.
-    void addItem(const char* text);
+    void addItem(const char* text) { m_openItems.push_back(text); }
     // Makes the parent of the current node current; at the root nothing changes.
     void closeChild();
     // Gives the nodes still open (the root, and those of a text that ends inside a record)
