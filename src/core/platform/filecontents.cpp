@@ -1,12 +1,10 @@
 #include "platform/filecontents.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <optional>
 
 namespace talmo::platform {
@@ -101,15 +99,6 @@ bool readFileHead(const std::string& path, std::size_t bytes, std::string& head)
     }
     head.resize(*read);
     return true;
-}
-
-void releasePages(char* begin, char* end)
-{
-    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
-    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) / page * page;
-    if (from < to)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 } // namespace talmo::platform

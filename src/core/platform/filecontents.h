@@ -39,9 +39,4 @@ bool readWholeFile(const std::string& path, std::string& contents);
 // the file is shorter). False as for readWholeFile.
 bool readFileHead(const std::string& path, std::size_t bytes, std::string& head);
 
-// Gives the whole memory pages between begin and end back to the system, for the tail of a
-// large buffer that is read no more: they read as zeros if touched again. Pages that are
-// partly outside the range are kept.
-void releasePages(char* begin, char* end);
-
 } // namespace talmo::platform
