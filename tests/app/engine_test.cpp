@@ -1,5 +1,6 @@
 // The 3D view in a real window: loading a model, keys, double-clicks, the tooltip and a
 // cancelled File Open.
+#include <QCursor>
 #include <QDialog>
 #include <QRegularExpression>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -149,11 +151,18 @@ private slots:
     {
         m_logDir = std::make_unique<talmo::test::TempDir>();
         talmo::platform::setLogDirectory(m_logDir->path().string());
+        // The real pointer waits outside the window: a window shown under it is told it entered
+        // there, and that news may come after a test's first moves and undo them.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        QCoreApplication::processEvents();
         m_frame = std::make_unique<CMainFrame>();
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         m_frame->activateWindow(); // the tooltip shows only while the application is active
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        // Qt drops a move to where it last saw the pointer; a test's synthetic moves must not
+        // leave that where the next test points.
+        QTest::mouseMove(m_frame->windowHandle(), QPoint(0, 0));
         QTRY_VERIFY(m_frame->view()->scene().sceneReady());
     }
     void cleanup()
