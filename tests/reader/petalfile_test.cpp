@@ -86,7 +86,7 @@ TEST(PetalFileTest, AFileThatCannotBeReadGivesNoTree)
         EXPECT_FALSE(file.isOpen()) << path;
         EXPECT_FALSE(file.scan(tree)) << path;
     }
-    EXPECT_EQ(tree.root()->firstChild, nullptr);
+    EXPECT_EQ(tree.root()->firstChild(), nullptr);
 }
 
 } // namespace

@@ -32,9 +32,9 @@ TEST(PetalScannerTest, HeaderRecordGivesOneChildWithItsLines)
 {
     Scanned s("(object Petal\n    version\t47\n    charSet\t0)\n");
     EXPECT_TRUE(s.root().items().empty());
-    ASSERT_NE(s.root().firstChild, nullptr);
-    EXPECT_EQ(s.root().firstChild->next, nullptr);
-    EXPECT_EQ(itemsOf(*s.root().firstChild), (Items{"object Petal", "version 47", "charSet 0"}));
+    ASSERT_NE(s.root().firstChild(), nullptr);
+    EXPECT_EQ(s.root().firstChild()->next(), nullptr);
+    EXPECT_EQ(itemsOf(*s.root().firstChild()), (Items{"object Petal", "version 47", "charSet 0"}));
     EXPECT_EQ(s.result.itemCount, 3u);
 }
 
@@ -64,17 +64,17 @@ TEST(PetalScannerTest, EmptyAndBlankLinesAddNothing)
     Scanned s("\n   \t \n\r\n\n");
     EXPECT_EQ(s.result.itemCount, 0u);
     EXPECT_TRUE(s.root().items().empty());
-    EXPECT_EQ(s.root().firstChild, nullptr);
+    EXPECT_EQ(s.root().firstChild(), nullptr);
 }
 
 TEST(PetalScannerTest, ParenthesisedValueBecomesAChildAfterItsAttribute)
 {
     Scanned s("(object ClassView\n    location\t(304, 192)\n    quidu\t\"A1\")\n");
-    const RoseMdlNode& view = *s.root().firstChild;
+    const RoseMdlNode& view = *s.root().firstChild();
     EXPECT_EQ(itemsOf(view), (Items{"object ClassView", "location ", "quidu \"A1\""}));
-    ASSERT_NE(view.firstChild, nullptr);
-    EXPECT_EQ(itemsOf(*view.firstChild), (Items{"304, 192"}));
-    EXPECT_STREQ(view.firstChild->introducingItem(), "location ");
+    ASSERT_NE(view.firstChild(), nullptr);
+    EXPECT_EQ(itemsOf(*view.firstChild()), (Items{"304, 192"}));
+    EXPECT_STREQ(view.firstChild()->introducingItem(), "location ");
 }
 
 TEST(PetalScannerTest, ChildrenStayInFileOrder)
@@ -82,29 +82,29 @@ TEST(PetalScannerTest, ChildrenStayInFileOrder)
     // Grandchildren between the children: each node's list is its own. (An item that a child
     // follows on its line keeps the blank before it, as an attribute's name does.)
     Scanned s("(a\n (b (x) (y))\n (c (z))\n (d))\n");
-    const RoseMdlNode& a = *s.root().firstChild;
+    const RoseMdlNode& a = *s.root().firstChild();
     const auto children = [](const RoseMdlNode& node) {
         Items order;
-        for (const RoseMdlNode* child = node.firstChild; child; child = child->next) {
-            EXPECT_EQ(child->parent, &node);
+        for (const RoseMdlNode* child = node.firstChild(); child; child = child->next()) {
+            EXPECT_EQ(child->parent(), &node);
             order.push_back(child->items()[0]);
         }
         return order;
     };
     EXPECT_EQ(children(a), (Items{"b ", "c ", "d"}));
-    EXPECT_EQ(children(*a.firstChild), (Items{"x", "y"}));
-    EXPECT_EQ(children(*a.firstChild->next), (Items{"z"}));
-    EXPECT_EQ(children(*a.firstChild->next->next), Items{});
+    EXPECT_EQ(children(*a.firstChild()), (Items{"x", "y"}));
+    EXPECT_EQ(children(*a.firstChild()->next()), (Items{"z"}));
+    EXPECT_EQ(children(*a.firstChild()->next()->next()), Items{});
 }
 
 TEST(PetalScannerTest, ParenthesesInsideQuotedTextsStayInTheItem)
 {
     Scanned s("(object Message \"getStatus( )\"\n    documentation\t\"see (note) here\"\n"
               "    name\t\"say \\\"hi (there)\\\"\")\n");
-    const RoseMdlNode& message = *s.root().firstChild;
+    const RoseMdlNode& message = *s.root().firstChild();
     EXPECT_EQ(itemsOf(message), (Items{"object Message \"getStatus( )\"", "documentation \"see (note) here\"",
                                        "name \"say \\\"hi (there)\\\"\""}));
-    EXPECT_EQ(message.firstChild, nullptr);
+    EXPECT_EQ(message.firstChild(), nullptr);
     EXPECT_EQ(s.tree.current(), s.tree.root());
 }
 
@@ -112,25 +112,25 @@ TEST(PetalScannerTest, MultiLineTextLinesAreTakenLiterally)
 {
     // An unbalanced parenthesis in a documentation text must not close the record.
     Scanned s("(object Class \"A\"\n    documentation\t\n|1) first (see\n|2) second\n    quid\t\"Q\")\n");
-    const RoseMdlNode& record = *s.root().firstChild;
+    const RoseMdlNode& record = *s.root().firstChild();
     EXPECT_EQ(itemsOf(record), (Items{"object Class \"A\"", "documentation ", "|1) first (see", "|2) second", "quid \"Q\""}));
-    EXPECT_EQ(record.firstChild, nullptr);
+    EXPECT_EQ(record.firstChild(), nullptr);
 }
 
 TEST(PetalScannerTest, QuoteStateEndsWithTheLine)
 {
     Scanned s("(a \"open\n (b))\n");
-    const RoseMdlNode& a = *s.root().firstChild;
-    ASSERT_NE(a.firstChild, nullptr);
-    EXPECT_EQ(itemsOf(*a.firstChild), (Items{"b"}));
+    const RoseMdlNode& a = *s.root().firstChild();
+    ASSERT_NE(a.firstChild(), nullptr);
+    EXPECT_EQ(itemsOf(*a.firstChild()), (Items{"b"}));
 }
 
 TEST(PetalScannerTest, UnbalancedParenthesesDoNoHarm)
 {
     Scanned closing("))(a))\n(b)\n");
     EXPECT_EQ(closing.tree.current(), closing.tree.root());
-    ASSERT_NE(closing.root().firstChild, nullptr);
-    EXPECT_EQ(itemsOf(*closing.root().firstChild->next), (Items{"b"}));
+    ASSERT_NE(closing.root().firstChild(), nullptr);
+    EXPECT_EQ(itemsOf(*closing.root().firstChild()->next()), (Items{"b"}));
 
     Scanned opening("(a\n(b\n(c");
     EXPECT_EQ(opening.tree.depth(), 3u);
@@ -160,31 +160,34 @@ TEST(PetalScannerTest, EveryNodeKeepsItsOwnItemsHoweverMany)
     many[2501] = "line 2500 ";
     text += "))\n";
     Scanned s(text);
-    const RoseMdlNode& list = *s.root().firstChild;
+    const RoseMdlNode& list = *s.root().firstChild();
     EXPECT_EQ(itemsOf(list), (Items{"list"}));
-    const RoseMdlNode* record = list.firstChild;
-    for (int k = 0; k < 3000; ++k, record = record->next) {
+    const RoseMdlNode* record = list.firstChild();
+    for (int k = 0; k < 3000; ++k, record = record->next()) {
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(itemsOf(*record), expected[static_cast<std::size_t>(k)]) << k;
+        EXPECT_EQ(record->parent(), &list);
         const std::string n = std::to_string(k);
-        ASSERT_NE(record->firstChild, nullptr);
-        EXPECT_EQ(itemsOf(*record->firstChild), (Items{n + ", 1"}));
-        EXPECT_STREQ(record->firstChild->introducingItem(), "location ");
-        EXPECT_EQ(itemsOf(*record->firstChild->next), (Items{"object ItemLabel", "label \"l" + n + "\""}));
-        EXPECT_STREQ(record->firstChild->next->introducingItem(), "label ");
+        ASSERT_NE(record->firstChild(), nullptr);
+        EXPECT_EQ(itemsOf(*record->firstChild()), (Items{n + ", 1"}));
+        EXPECT_STREQ(record->firstChild()->introducingItem(), "location ");
+        EXPECT_EQ(itemsOf(*record->firstChild()->next()), (Items{"object ItemLabel", "label \"l" + n + "\""}));
+        EXPECT_STREQ(record->firstChild()->next()->introducingItem(), "label ");
+        EXPECT_EQ(record->firstChild()->next()->next(), nullptr);
+        EXPECT_EQ(record->firstChild()->next()->firstChild(), nullptr);
     }
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(itemsOf(*record), many);
-    EXPECT_EQ(itemsOf(*record->firstChild), (Items{"x"}));
-    EXPECT_STREQ(record->firstChild->introducingItem(), "line 2500 ");
+    EXPECT_EQ(itemsOf(*record->firstChild()), (Items{"x"}));
+    EXPECT_STREQ(record->firstChild()->introducingItem(), "line 2500 ");
 }
 
 TEST(PetalScannerTest, LongItemsAreKeptWhole)
 {
     const std::string name(10 * 1024 * 1024, 'n');
     Scanned s("(object Class \"" + name + "\")\n");
-    ASSERT_EQ(s.root().firstChild->itemCount(), 1u);
-    EXPECT_EQ(std::string(s.root().firstChild->items()[0]), "object Class \"" + name + "\"");
+    ASSERT_EQ(s.root().firstChild()->itemCount(), 1u);
+    EXPECT_EQ(std::string(s.root().firstChild()->items()[0]), "object Class \"" + name + "\"");
 }
 
 TEST(PetalScannerTest, NestingPastTheLimitStopsReading)
@@ -230,8 +233,8 @@ TEST(PetalScannerTest, SpecialCharactersCountWhereverTheyStandInALongLine)
                     PetalScanner::scanText(text, tree);
                 else
                     PetalScanner::scan(text, tree, pool);
-                ASSERT_NE(tree.root()->firstChild, nullptr) << c.line;
-                EXPECT_EQ(itemsOf(*tree.root()->firstChild), c.items) << c.line << (ownText ? " in its text" : "");
+                ASSERT_NE(tree.root()->firstChild(), nullptr) << c.line;
+                EXPECT_EQ(itemsOf(*tree.root()->firstChild()), c.items) << c.line << (ownText ? " in its text" : "");
             }
         }
     }

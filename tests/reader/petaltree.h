@@ -22,7 +22,7 @@ inline std::vector<std::string> flatten(const RoseMdlNode& root)
             line += std::string(item) + "|";
         lines.push_back(line);
         std::vector<const RoseMdlNode*> children;
-        for (const RoseMdlNode* child = node->firstChild; child; child = child->next)
+        for (const RoseMdlNode* child = node->firstChild(); child; child = child->next())
             children.push_back(child);
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             pending.emplace_back(*it, depth + 1);

@@ -45,11 +45,11 @@ std::string_view keywordOf(const char* item)
 // child, else the next sibling of it or of its nearest ancestor below top; null at the end.
 const RoseMdlNode* nextInOrder(const RoseMdlNode* node, const RoseMdlNode* top)
 {
-    if (node->firstChild)
-        return node->firstChild;
-    while (node != top && !node->next)
-        node = node->parent;
-    return node == top ? nullptr : node->next;
+    if (node->firstChild())
+        return node->firstChild();
+    while (node != top && !node->next())
+        node = node->parent();
+    return node == top ? nullptr : node->next();
 }
 
 // The file a unit stub names: a category or subsystem record that is a controlled unit whose
@@ -85,7 +85,7 @@ std::optional<std::string> unitFileName(const RoseMdlNode& node)
 // The record a unit file holds: its first category or subsystem record.
 const RoseMdlNode* unitRecord(const RoseMdlData& tree)
 {
-    for (const RoseMdlNode* node = tree.root()->firstChild; node; node = node->next)
+    for (const RoseMdlNode* node = tree.root()->firstChild(); node; node = node->next())
         if (IRoseData::startsWith(node->item(0), "object Class_Category") ||
             IRoseData::startsWith(node->item(0), "object SubSystem"))
             return node;
@@ -207,7 +207,7 @@ int RoseMdl::load(const char* name, const char* path)
     m_itemCount = scan.itemCount;
     m_tooDeep = scan.tooDeep;
     m_unfinished = scan.unfinished;
-    const RoseMdlNode* header = m_petal.root()->firstChild;
+    const RoseMdlNode* header = m_petal.root()->firstChild();
     m_hasPetalHeader = header && IRoseData::startsWith(header->item(0), "object Petal");
     m_firstObjectKind.clear();
     if (header && IRoseData::startsWith(header->item(0), "object ")) {

@@ -1,13 +1,15 @@
 #include "reader/rosemdldata.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace talmo {
 
 namespace {
-constexpr std::size_t chunkNodes = 4096;
 constexpr std::size_t chunkItems = 16384;
-}
+// Fresh pages are zero, and zero is a node with no items and no relatives.
+static_assert(std::is_trivially_destructible_v<RoseMdlNode>);
+} // namespace
 
 RoseMdlData::RoseMdlData()
 {
@@ -16,15 +18,15 @@ RoseMdlData::RoseMdlData()
 
 void RoseMdlData::clear()
 {
-    m_chunks.clear();
+    m_nodes.release();
+    m_nodes.growTo(sizeof(RoseMdlNode)); // a tree that stays empty stays small
     m_textBlocks.clear();
     m_textRoom = nullptr;
     m_textRoomLeft = 0;
-    m_chunks.push_back(std::make_unique<RoseMdlNode[]>(1)); // a tree that stays empty stays small
     m_nodeCount = 1;
-    m_current = root();
+    m_current = 0;
     m_depth = 0;
-    m_lastChildren.assign(1, nullptr);
+    m_lastChildren.assign(1, 0);
     m_openItems.clear();
     m_openItemStart.assign(1, 0);
     m_itemChunks.clear();
@@ -51,45 +53,46 @@ void RoseMdlData::useText(std::size_t bytes)
 
 void RoseMdlData::openChild()
 {
-    // The root has a chunk of its own; the other nodes fill chunks of chunkNodes in turn.
-    const std::size_t place = (m_nodeCount - 1) % chunkNodes;
-    if (place == 0)
-        m_chunks.push_back(std::make_unique<RoseMdlNode[]>(chunkNodes));
-    RoseMdlNode& child = m_chunks.back()[place];
+    const std::size_t place = m_nodeCount;
+    if ((place + 1) * sizeof(RoseMdlNode) > m_nodes.bytes())
+        m_nodes.growTo(2 * m_nodes.bytes());
+    RoseMdlNode* const all = nodes();
+    RoseMdlNode& child = all[place];
     ++m_nodeCount;
-    child.parent = m_current;
+    child.parentDistance = static_cast<std::uint32_t>(place - m_current);
     child.precedingItems = static_cast<std::uint32_t>(m_openItems.size() - m_openItemStart[m_depth]);
-    RoseMdlNode*& last = m_lastChildren[m_depth];
+    std::size_t& last = m_lastChildren[m_depth];
     if (last)
-        last->next = &child;
+        all[last].nextDistance = static_cast<std::uint32_t>(place - last);
     else
-        m_current->firstChild = &child;
-    last = &child;
-    m_current = &child;
+        all[m_current].hasChildren = 1; // the first child: it follows at once
+    last = place;
+    m_current = place;
     ++m_depth;
     if (m_lastChildren.size() == m_depth) {
-        m_lastChildren.push_back(nullptr);
+        m_lastChildren.push_back(0);
         m_openItemStart.push_back(0);
     } else {
-        m_lastChildren[m_depth] = nullptr;
+        m_lastChildren[m_depth] = 0;
     }
     m_openItemStart[m_depth] = m_openItems.size();
 }
 
 void RoseMdlData::closeChild()
 {
-    if (!m_current->parent)
+    if (m_current == 0)
         return;
-    giveItems(*m_current, m_openItemStart[m_depth]);
+    RoseMdlNode& node = nodes()[m_current];
+    giveItems(node, m_openItemStart[m_depth]);
     m_openItems.resize(m_openItemStart[m_depth]);
-    m_current = m_current->parent;
+    m_current -= node.parentDistance;
     --m_depth;
 }
 
 void RoseMdlData::finish()
 {
     std::size_t depth = m_depth;
-    for (RoseMdlNode* node = m_current; node; node = node->parent, --depth) {
+    for (RoseMdlNode* node = current(); node; node = node->parent(), --depth) {
         giveItems(*node, m_openItemStart[depth]);
         m_openItems.resize(m_openItemStart[depth]);
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/growingregion.h"
 #include "reader/rosemdlnode.h"
 
 namespace talmo {
@@ -26,9 +27,9 @@ public:
     // their items: called once the whole text is read.
     void finish();
 
-    RoseMdlNode* root() { return &m_chunks.front()[0]; }
-    const RoseMdlNode* root() const { return &m_chunks.front()[0]; }
-    RoseMdlNode* current() { return m_current; }
+    RoseMdlNode* root() { return nodes(); }
+    const RoseMdlNode* root() const { return nodes(); }
+    RoseMdlNode* current() { return nodes() + m_current; }
     // How deep the current node lies below the root.
     std::size_t depth() const { return m_depth; }
     std::size_t nodeCount() const { return m_nodeCount; }
@@ -45,15 +46,17 @@ private:
     std::vector<std::unique_ptr<char[]>> m_textBlocks;
     char* m_textRoom = nullptr;
     std::size_t m_textRoomLeft = 0;
-    // The nodes, in chunks of many: they never move, and none owns another, so dropping a
-    // deep tree needs no recursion. The last chunk is filled up to m_nodeCount.
-    std::vector<std::unique_ptr<RoseMdlNode[]>> m_chunks;
+    // The nodes in file order, the root first; none owns another, so dropping a deep tree
+    // needs no recursion. The region may move as it grows: while the text is read, nodes
+    // are known by their places in it.
+    platform::GrowingRegion m_nodes;
     std::size_t m_nodeCount = 0;
-    RoseMdlNode* m_current = nullptr;
+    std::size_t m_current = 0;
     std::size_t m_depth = 0;
-    // The last child of each node on the path from the root to the current node, by depth:
-    // children are only ever added to the current node, so the nodes need not keep it.
-    std::vector<RoseMdlNode*> m_lastChildren;
+    // The last child of each node on the path from the root to the current node, by depth
+    // (0 for none: the root is no one's child): children are only ever added to the current
+    // node, so the nodes need not keep it.
+    std::vector<std::size_t> m_lastChildren;
     // The items of the nodes on that path, the root's first: a node's items stay together,
     // since a child's are taken off when it closes, before its parent's next item comes.
     // A node gets its items when it closes, copied into the item chunks.
@@ -64,6 +67,7 @@ private:
     const char** m_itemRoom = nullptr;
     std::size_t m_itemRoomLeft = 0;
 
+    RoseMdlNode* nodes() const { return static_cast<RoseMdlNode*>(m_nodes.data()); }
     void giveItems(RoseMdlNode& node, std::size_t start);
 };
 

@@ -81,7 +81,7 @@ long IRoseData::leadingInteger(const char* text)
 
 const RoseMdlNode* IRoseData::findChild(const RoseMdlNode& node, std::string_view prefix)
 {
-    for (const RoseMdlNode* child = node.firstChild; child; child = child->next)
+    for (const RoseMdlNode* child = node.firstChild(); child; child = child->next())
         if (startsWith(child->item(0), prefix))
             return child;
     return nullptr;
@@ -89,7 +89,7 @@ const RoseMdlNode* IRoseData::findChild(const RoseMdlNode& node, std::string_vie
 
 const RoseMdlNode* IRoseData::findNextSibling(const RoseMdlNode& node, std::string_view prefix)
 {
-    for (const RoseMdlNode* sibling = node.next; sibling; sibling = sibling->next)
+    for (const RoseMdlNode* sibling = node.next(); sibling; sibling = sibling->next())
         if (startsWith(sibling->item(0), prefix))
             return sibling;
     return nullptr;

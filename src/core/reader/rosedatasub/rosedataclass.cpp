@@ -10,7 +10,7 @@ namespace {
 // The list that the logical_models line at index `line` introduces.
 const RoseMdlNode* listOfLine(const RoseMdlNode& node, std::size_t line)
 {
-    for (const RoseMdlNode* child = node.firstChild; child; child = child->next)
+    for (const RoseMdlNode* child = node.firstChild(); child; child = child->next())
         if (child->precedingItems == line + 1)
             return child;
     return nullptr;
@@ -22,11 +22,11 @@ const RoseMdlNode* listOfLine(const RoseMdlNode& node, std::size_t line)
 // at the top of its own file and is a package.
 const RoseMdlNode* packageOf(const RoseMdlNode& node, bool inUnit)
 {
-    for (const RoseMdlNode* up = node.parent; up; up = up->parent) {
+    for (const RoseMdlNode* up = node.parent(); up; up = up->parent()) {
         if (!IRoseData::startsWith(up->item(0), "object Class_Category"))
             continue;
         const char* introducing = up->introducingItem();
-        const bool atTop = up->parent && !up->parent->parent;
+        const bool atTop = up->parent() && !up->parent()->parent();
         if (IRoseData::startsWith(introducing, "root_category") ||
             IRoseData::startsWith(introducing, "root_usecase_package") || (atTop && !inUnit))
             return nullptr;
@@ -74,7 +74,7 @@ int RoseDataClass::parse(IDocument& document, const RoseMdlNode& node)
             // The collaborations (mechanisms) in the classifier's own logical_models list
             // own its interaction diagrams; other records in that list refer to none.
             const RoseMdlNode* list = listOfLine(node, i);
-            for (const RoseMdlNode* element = list ? list->firstChild : nullptr; element; element = element->next)
+            for (const RoseMdlNode* element = list ? list->firstChild() : nullptr; element; element = element->next())
                 if (startsWith(element->item(0), "object Mechanism"))
                     classifier.addMechanism(document.atSignKey(atNumber(element->item(0))));
         }

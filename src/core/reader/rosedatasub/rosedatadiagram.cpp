@@ -44,7 +44,7 @@ int RoseDataDiagram::parse(IDocument& document, const RoseMdlNode& node)
 
     // A state machine a class or use case holds: the diagram belongs to it.
     if (diagram.kind() == Diagram::KindState || diagram.kind() == Diagram::KindActivity) {
-        for (const RoseMdlNode* up = node.parent; up; up = up->parent) {
+        for (const RoseMdlNode* up = node.parent(); up; up = up->parent()) {
             if (startsWith(up->item(0), "object Class_Category"))
                 break;
             if (!startsWith(up->item(0), "object Class ") && !startsWith(up->item(0), "object UseCase "))

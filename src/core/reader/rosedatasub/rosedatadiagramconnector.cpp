@@ -26,7 +26,7 @@ int RoseDataDiagramConnector::parse(IDocument& document, const RoseMdlNode& node
     if (connector.fromId == 0 || connector.toId == 0)
         return RelationEndsNotOnDiagram;
     // The label: the first of its label children that says something.
-    for (const RoseMdlNode* child = node.firstChild; child && !connector.label; child = child->next) {
+    for (const RoseMdlNode* child = node.firstChild(); child && !connector.label; child = child->next()) {
         if (!startsWith(child->item(0), "object SegLabel") && !startsWith(child->item(0), "object ItemLabel"))
             continue;
         bool hidden = false;

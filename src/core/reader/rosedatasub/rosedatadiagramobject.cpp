@@ -27,7 +27,7 @@ int iconKind(DocText style)
 bool RoseDataDiagramObject::readLocation(const RoseMdlNode& node, DiagramView& view)
 {
     const RoseMdlNode* location = nullptr;
-    for (const RoseMdlNode* child = node.firstChild; child && !location; child = child->next)
+    for (const RoseMdlNode* child = node.firstChild(); child && !location; child = child->next())
         if (child->itemCount() == 1 && std::strchr(child->items()[0], ','))
             location = child;
     if (!location)

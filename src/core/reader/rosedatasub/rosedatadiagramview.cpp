@@ -8,7 +8,7 @@ namespace talmo {
 int RoseDataDiagramView::addRelation(IDocument& document, const RoseMdlNode& node)
 {
     bool hasLabel = false;
-    for (const RoseMdlNode* child = node.firstChild; child; child = child->next) {
+    for (const RoseMdlNode* child = node.firstChild(); child; child = child->next()) {
         if (!startsWith(child->item(0), "object ItemLabel") && !startsWith(child->item(0), "object SegLabel"))
             continue;
         for (std::size_t i = 1; i < child->itemCount(); ++i) {

@@ -55,10 +55,10 @@ int RoseDataObject::parse(IDocument& document, const RoseMdlNode& node)
         }
     }
 
-    for (const RoseMdlNode* list = node.firstChild; list; list = list->next) {
+    for (const RoseMdlNode* list = node.firstChild(); list; list = list->next()) {
         if (!startsWith(list->item(0), "list link_list"))
             continue;
-        for (const RoseMdlNode* link = list->firstChild; link; link = link->next)
+        for (const RoseMdlNode* link = list->firstChild(); link; link = link->next())
             if (startsWith(link->item(0), "object Link"))
                 readLink(document, object, *link);
     }
@@ -71,9 +71,9 @@ void RoseDataObject::readLink(IDocument& document, DocObject& object, const Rose
         if (startsWith(link.items()[i], "quidu "))
             if (const DocText receiver = quotedValue(link.items()[i]))
                 m_linkReceiver = document.strings().intern(*receiver);
-    if (!link.firstChild)
+    if (!link.firstChild())
         return;
-    for (const RoseMdlNode* message = link.firstChild->firstChild; message; message = message->next)
+    for (const RoseMdlNode* message = link.firstChild()->firstChild(); message; message = message->next())
         if (startsWith(message->item(0), "object Message"))
             readMessage(document, object, *message);
 }

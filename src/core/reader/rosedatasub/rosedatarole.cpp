@@ -28,7 +28,7 @@ int RoseDataRole::parse(IDocument& document, const RoseMdlNode& node)
         document.setRoleText(quid, strings.intern(*name));
         return Handled;
     }
-    for (const RoseMdlNode* child = node.firstChild; child; child = child->next) {
+    for (const RoseMdlNode* child = node.firstChild(); child; child = child->next()) {
         const char* introducing = child->introducingItem();
         if (introducing && startsWith(introducing, "client_cardinality") &&
             startsWith(child->item(0), "value cardinality")) {
