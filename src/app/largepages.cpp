@@ -39,6 +39,10 @@ void adviseHugePagesAround(const void* address)
 bool useLargePages()
 {
     mi_option_enable(mi_option_large_os_pages);
+    // Memory freed stays ready for reuse for ten seconds before it goes back to the system
+    // (25 ms by default). A load frees its petal tree just before it builds the space, which
+    // then fills the tree's pages instead of new ones that the kernel must clear.
+    mi_option_set(mi_option_decommit_delay, 10000);
     // mimalloc took its first memory while the libraries started, before this ran; the
     // objects allocated next fill it first, so it gets huge pages too.
     void* probe = mi_malloc(1);

@@ -15,6 +15,9 @@ namespace talmo {
 
 namespace {
 
+// The largest block of the tree's text asked for at once.
+constexpr std::size_t textBlockBytes = std::size_t{8} << 20;
+
 // The characters that end an item or change the line's state, with the other control
 // characters, which are quicker to find with the blanks and line ends than apart from them
 // (the scanner copies those into the item as it copies an ordinary character). Any other
@@ -300,10 +303,12 @@ PetalScanner::Pieces::~Pieces() = default;
 bool PetalScanner::Pieces::read(std::string_view piece)
 {
     // Room for the piece and its last NUL; a new block of the tree's text holds what is
-    // still expected of the text, so that a text read as expected fills one block.
+    // still expected of the text, up to textBlockBytes: the allocator keeps blocks of that
+    // size among its small objects' pages, which the space reuses once the tree is freed,
+    // where a block of a whole large file would go back to the system.
     const std::size_t needed = piece.size() + 1;
     const std::size_t expectedLeft = m_expectedSize > m_read ? m_expectedSize - m_read + 1 : 0;
-    m_state->items.setRoom(m_tree.textRoom(needed, std::max(needed, expectedLeft)));
+    m_state->items.setRoom(m_tree.textRoom(needed, std::max(needed, std::min(expectedLeft, textBlockBytes))));
     m_read += piece.size();
     const bool goesOn = m_state->scanner.read(piece);
     m_tree.useText(m_state->items.end());
