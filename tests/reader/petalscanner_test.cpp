@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reader/rosemdldata.h"
@@ -346,6 +347,31 @@ TEST(PetalScannerTest, ScanningIntoTheTreesTextInPiecesGivesTheSameTree)
             EXPECT_EQ(positions, pooledPositions) << where;
         }
     }
+}
+
+TEST(PetalScannerTest, ATextOfManyBlocksKeepsEveryItemWhole)
+{
+    // 9,000 items of 1,000 characters, read in pieces of 64 lines: the tree keeps its text in
+    // blocks of a few megabytes, so the items go into several, and none is cut where one ends.
+    std::string text = "(list\n";
+    Items expected{"list"};
+    for (int k = 0; k < 9000; ++k) {
+        expected.push_back("item " + std::to_string(k) + " " + std::string(990, static_cast<char>('a' + k % 26)));
+        text += expected.back() + "\n";
+    }
+    text += ")\n";
+    RoseMdlData tree;
+    PetalScanner::Pieces pieces(tree, text.size());
+    std::size_t start = 0;
+    for (std::size_t lines = 0, at = 0; at < text.size(); ++at)
+        if (text[at] == '\n' && ++lines % 64 == 0) {
+            pieces.read(std::string_view(text).substr(start, at + 1 - start));
+            start = at + 1;
+        }
+    pieces.read(std::string_view(text).substr(start));
+    EXPECT_EQ(pieces.finish().itemCount, expected.size());
+    ASSERT_NE(tree.root()->firstChild(), nullptr);
+    EXPECT_TRUE(itemsOf(*tree.root()->firstChild()) == expected);
 }
 
 TEST(PetalScannerTest, ScanningInPiecesStopsAtTheNestingLimit)

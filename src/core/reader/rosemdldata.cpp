@@ -7,7 +7,8 @@ namespace talmo {
 
 namespace {
 constexpr std::size_t chunkItems = 16384;
-// Fresh pages are zero, and zero is a node with no items and no relatives.
+// The nodes' array is never built or torn down node by node: a node needs no destructor, and
+// the array's fresh memory, all zero, is nodes with no items and no relatives.
 static_assert(std::is_trivially_destructible_v<RoseMdlNode>);
 } // namespace
 
