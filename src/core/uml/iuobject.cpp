@@ -280,7 +280,7 @@ void IUObject::moveInstance(ObjectInstance* parent, Vector3 newPosition, bool ke
         if (!(moved == Vector3{}))
             ObjectInstance::geometryMoved(instance);
         instance->position = move.position;
-        object->updateInstance(instance);
+        object->updateMovedInstance(instance);
 
         next.clear();
         for (const ChildLink& link : object->children()) {

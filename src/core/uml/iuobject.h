@@ -50,6 +50,9 @@ public:
 
     // Per-frame preparation of one instance: load it and reset the per-frame flags.
     virtual void updateInstance(ObjectInstance* instance);
+    // updateInstance for an instance that moveInstance has just moved, and whose element
+    // children it places next: an override need not place them first.
+    virtual void updateMovedInstance(ObjectInstance* instance) { updateInstance(instance); }
     virtual void handleCommand(ObjectInstance* instance, int command, Scene* space, int source) = 0;
     // Loads the instance into the object's current fields.
     virtual void applyInstance(ObjectInstance* instance);

@@ -199,6 +199,18 @@ bool UOClass::membersInColumn(const ObjectInstance* instance) const
 
 void UOClass::updateInstance(ObjectInstance* instance)
 {
+    update(instance, true);
+}
+
+void UOClass::updateMovedInstance(ObjectInstance* instance)
+{
+    // The move lays the members out from their offsets right after: placing them here first
+    // would be undone.
+    update(instance, false);
+}
+
+void UOClass::update(ObjectInstance* instance, bool placeElements)
+{
     if (!instance)
         return;
     IUObject::updateInstance(instance);
@@ -222,7 +234,8 @@ void UOClass::updateInstance(ObjectInstance* instance)
         setInstanceVisible(instance, false);
         instance->visible = visible;
         for (const ChildLink& link : children())
-            link.child->moveInstance(instance, position);
+            if (placeElements || !isElementType(link.child->type()))
+                link.child->moveInstance(instance, position);
         return;
     }
     // Unfolded members stay in their column when the class moves or its scale changes (a
@@ -241,7 +254,8 @@ void UOClass::updateInstance(ObjectInstance* instance)
             placed->scale = scale * factor;
             placed->visible = true;
         }
-        child->moveInstance(instance, place);
+        if (placeElements || !isElementType(child->type()))
+            child->moveInstance(instance, place);
         return true;
     });
     instance->minimised = false;

@@ -26,6 +26,8 @@ public:
     PickSphere pickSphere(const ObjectInstance& instance) const override;
     // Loads the instance, then folds or unfolds the members by the distance to the camera.
     void updateInstance(ObjectInstance* instance) override;
+    // The same, leaving the members for the move to place.
+    void updateMovedInstance(ObjectInstance* instance) override;
     void handleCommand(ObjectInstance* instance, int command, Scene* space, int source) override;
     void applyInstance(ObjectInstance* instance) override;
     // Where the eye stands to read the instance: the class and its member column in the
@@ -65,6 +67,8 @@ private:
     void forEachColumnPlace(const Visit& visit) const;
     // Every visible member of the unfolded instance stands at its place in the column.
     bool membersInColumn(const ObjectInstance* instance) const;
+    // updateInstance; placeElements false leaves the element children where they stand.
+    void update(ObjectInstance* instance, bool placeElements);
 
     const char* m_heading = nullptr;
     bool m_underlined = false;
