@@ -89,6 +89,30 @@ TEST_F(RoseDataDiagramTest, ViewsArePlacedWithTheirClassifier)
     EXPECT_STREQ(d.viewAt(0)->quidu, "C1");
 }
 
+TEST_F(RoseDataDiagramTest, AViewsTextsAreThePoolsWhateverItsLabel)
+{
+    // Found by its quid, a view keeps a label of its own; a label or quid equal to the
+    // classifier's is the pool's one text, as any text read twice is.
+    const std::string items = view("ClassView", 1, "        quidu \"C1\"\n", location(1, 1) + itemLabel("Cust")) +
+                              view("ClassView", 2, "        quidu \"C2\"\n", location(2, 2) + itemLabel("Order")) +
+                              view("ClassView", 3, "        quidu \"C\\\\3\"\n", location(3, 3) + itemLabel("Clerk"));
+    ASSERT_EQ(loadText(petal(classes + classDiagram(items))), 0);
+    const Diagram& d = *doc.diagramAt(0);
+    ASSERT_EQ(d.viewCount(), 3u);
+    EXPECT_STREQ(d.viewAt(0)->label, "Cust");
+    EXPECT_STREQ(d.viewAt(0)->classifier->name(), "Customer");
+    EXPECT_EQ(d.viewAt(0)->label, doc.strings().intern("Cust"));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const DiagramView& v = *d.viewAt(i);
+        ASSERT_NE(v.classifier, nullptr) << i;
+        EXPECT_EQ(v.quidu, doc.strings().intern(v.quidu)) << i;
+        if (i > 0)
+            EXPECT_EQ(v.label, v.classifier->name()) << i;
+    }
+    // An escaped quid names no class here (C\\3 reads as C\3): the view is found by its label.
+    EXPECT_STREQ(d.viewAt(2)->quidu, "C\\3");
+}
+
 TEST_F(RoseDataDiagramTest, ARejectedViewIsSkippedAndReadingGoesOn)
 {
     struct Case {

@@ -46,7 +46,7 @@ void RoseDataDiagramObject::readSize(const char* item, DiagramView& view)
             *size = static_cast<float>(std::max(0L, leadingInteger(item + std::strlen(key))));
 }
 
-const char* RoseDataDiagramObject::itemLabel(IDocument& document, const RoseMdlNode& node)
+const char* RoseDataDiagramObject::itemLabel(IDocument& document, const RoseMdlNode& node, const Classes* named)
 {
     const RoseMdlNode* label = findChild(node, "object ItemLabel");
     if (!label)
@@ -55,7 +55,8 @@ const char* RoseDataDiagramObject::itemLabel(IDocument& document, const RoseMdlN
     for (std::size_t i = 1; i < label->itemCount(); ++i)
         if (startsWith(label->items()[i], "label"))
             if (const DocText value = attributeText(*label, i))
-                text = document.strings().intern(*value);
+                text = named && named->name() && *value == named->name() ? named->name()
+                                                                        : document.strings().intern(*value);
     return text;
 }
 
@@ -71,22 +72,27 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
         return ViewWithoutLocation;
     if (!findChild(node, "object ItemLabel"))
         return ViewWithoutLabel;
-    view.label = itemLabel(document, node);
+
+    DocText quidu; // the last one read
+    for (std::size_t i = 1; i < node.itemCount(); ++i) {
+        const char* item = node.items()[i];
+        if (startsWith(item, "quidu"))
+            if (const DocText text = quotedValue(item, m_quidu))
+                quidu = text;
+        if (startsWith(item, "icon_st"))
+            view.kind = iconKind(quotedValue(item));
+        readSize(item, view);
+    }
+    // A classifier's view names it by its quid, and most often by its name: the texts the
+    // pool holds already are taken from the classifier, not looked up in the pool again.
+    Classes* const byQuid = m_shows == Classifiers && quidu ? document.findClassByQuid(*quidu) : nullptr;
+    view.label = itemLabel(document, node, byQuid);
     // A note may be empty.
     if (!view.label && m_shows == Notes)
         view.label = strings.intern("");
     if (!view.label)
         return ViewWithoutLabel;
-
-    for (std::size_t i = 1; i < node.itemCount(); ++i) {
-        const char* item = node.items()[i];
-        if (startsWith(item, "quidu"))
-            if (const DocText quidu = quotedValue(item))
-                view.quidu = strings.intern(*quidu);
-        if (startsWith(item, "icon_st"))
-            view.kind = iconKind(quotedValue(item));
-        readSize(item, view);
-    }
+    view.quidu = byQuid ? byQuid->quid() : quidu ? strings.intern(*quidu) : nullptr;
 
     if (m_shows != Classifiers) {
         view.package = m_shows == Packages;
@@ -95,7 +101,7 @@ int RoseDataDiagramObject::parse(IDocument& document, const RoseMdlNode& node)
             diagram->addView(view);
         return Handled;
     }
-    view.classifier = document.findClassByQuid(view.quidu);
+    view.classifier = byQuid;
     if (!view.classifier)
         view.classifier = document.findClassByName(view.label);
     if (!view.classifier)

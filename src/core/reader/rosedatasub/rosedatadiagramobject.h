@@ -4,10 +4,14 @@
 // NoteView"): its text, the label, lines kept.
 #pragma once
 
+#include <string>
+
 #include "reader/diagramview.h"
 #include "reader/rosedatasub/irosedata.h"
 
 namespace talmo {
+
+class Classes;
 
 class RoseDataDiagramObject : public IRoseData {
 public:
@@ -20,11 +24,13 @@ protected:
     static bool readLocation(const RoseMdlNode& node, DiagramView& view);
     // A "width 260" or "height 80" line into the view's size; other lines change nothing.
     static void readSize(const char* item, DiagramView& view);
-    // The label of the view's "object ItemLabel" child, interned; null without one.
-    const char* itemLabel(IDocument& document, const RoseMdlNode& node);
+    // The label of the view's "object ItemLabel" child, interned; null without one. A label
+    // equal to the name of `named` is that name, which the pool holds already.
+    const char* itemLabel(IDocument& document, const RoseMdlNode& node, const Classes* named = nullptr);
 
 private:
     Shows m_shows;
+    std::string m_quidu; // the quidu's text, when read with escapes
 };
 
 } // namespace talmo
