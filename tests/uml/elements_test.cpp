@@ -132,6 +132,32 @@ TEST_F(Elements, UnfoldedMembersFollowTheirClass)
     expectNear(a->position, c->position);
 }
 
+// A move of the diagram alone, no frame after it, unfolds a folded class that is near enough:
+// the move places the members, the class shows them at their scale.
+TEST_F(Elements, AMoveUnfoldsANearFoldedClass)
+{
+    auto* diagram = make<UODClass>(space, "D");
+    auto* cls = make<UOClass>(space, "Asiakas");
+    auto* attribute = make<UOMember>(space, "nimi", ObjectType::Attribute);
+    space.attach(cls, diagram, {4, 0, 0}, {});
+    space.attach(attribute, cls, {}, {});
+    space.placeTopLevel(diagram, {0, 0, 0}, {});
+    ObjectInstance* c = cls->instanceAt(0);
+    ObjectInstance* a = attribute->instanceAt(0);
+    c->distance = 1000;
+    cls->updateInstance(c);
+    ASSERT_TRUE(c->minimised);
+    ASSERT_FALSE(a->visible);
+
+    c->distance = 10;
+    diagram->instanceAt(0)->scale = 2;
+    diagram->moveInstance(nullptr, {0, 40, 0});
+    EXPECT_FALSE(c->minimised);
+    EXPECT_TRUE(a->visible);
+    EXPECT_FLOAT_EQ(a->scale, 0.5f * c->scale);
+    EXPECT_FLOAT_EQ(c->scale, 1.0f);
+}
+
 TEST_F(Elements, ZoomTargets)
 {
     auto* diagram = make<UODClass>(space, "D");
