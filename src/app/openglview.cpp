@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <charconv>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -170,7 +172,7 @@ void COpenGLView::initializeGL()
     m_timer.Reset();
     InitScene();
     m_initialised = true;
-    StartFrameLoop(frameIntervalMs);
+    StartFrameLoop(frameInterval());
 }
 
 void COpenGLView::surfaceExposed()
@@ -331,6 +333,20 @@ void COpenGLView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+int COpenGLView::frameInterval()
+{
+    static const int interval = [] {
+        const char* value = std::getenv("TALMO_FRAME_INTERVAL_MS");
+        if (!value)
+            return frameIntervalMs;
+        const char* end = value + std::char_traits<char>::length(value);
+        int ms = 0;
+        const auto [at, error] = std::from_chars(value, end, ms);
+        return error == std::errc() && at == end && ms >= 1 && ms <= 1000 ? ms : frameIntervalMs;
+    }();
+    return interval;
+}
+
 void COpenGLView::StartFrameLoop(int intervalMs)
 {
     if (m_released) // closed while a dialog was up
@@ -361,7 +377,7 @@ void COpenGLView::OnFileOpen()
     const QString path = QFileDialog::getOpenFileName(this, tr("Open"), folder, filters, &selected);
     if (!path.isEmpty())
         openFile(path);
-    StartFrameLoop(interval ? interval : frameIntervalMs);
+    StartFrameLoop(interval ? interval : frameInterval());
 }
 
 void COpenGLView::OnAppAbout()
@@ -377,7 +393,7 @@ void COpenGLView::runPaused(const std::function<void()>& dialog)
     const int interval = m_interval;
     pauseLoop();
     dialog();
-    StartFrameLoop(interval ? interval : frameIntervalMs);
+    StartFrameLoop(interval ? interval : frameInterval());
 }
 
 void COpenGLView::openFile(const QString& path)

@@ -65,8 +65,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-    // The frame loop's interval: 40 frames a second.
+    // The frame loop's interval: 40 frames a second. Benchmarks that measure how fast frames
+    // can come set another in TALMO_FRAME_INTERVAL_MS (whole milliseconds, 1 to 1000).
     static constexpr int frameIntervalMs = 25;
+    static int frameInterval();
     void StartFrameLoop(int intervalMs);
     void StopFrameLoop();
     // Releases the scene once; the subclass's destructor calls it while it still exists.

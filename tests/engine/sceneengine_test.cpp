@@ -5,11 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/modelloader.h"
 #include "engine/modelreport.h"
@@ -398,6 +401,28 @@ TEST_F(Scene, FramesPassedWithoutDrawingLeadToTheSamePicture)
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn[0]), static_cast<std::ptrdiff_t>(drawn.size()));
 }
 
+// The picture of a model as the window shows it after opening, drawn with the drawing object
+// set up by `setUp`.
+std::vector<std::uint8_t> openedPicture(const std::string& model, int width, int height,
+                                        const std::function<void(Graphics&)>& setUp)
+{
+    test::OsMesaContext context(width, height);
+    EXPECT_TRUE(context.valid());
+    SceneEngine engine;
+    engine.InitScene();
+    engine.ResizeGL(width, height);
+    setUp(*engine.space().graphics());
+    loadModel(model, engine.space(), engine.strings());
+    engine.restartWarmUp();
+    for (int frame = 1; frame < 80; ++frame)
+        engine.PassScene(0.025f);
+    engine.RenderScene(0.025f);
+    glFinish();
+    std::vector<std::uint8_t> pixels = context.pixels();
+    engine.ReleaseScene();
+    return pixels;
+}
+
 // Texts and spheres a pixel or two on screen are drawn flat, coarse or not at all: the window
 // as it opens shows the same picture as with every detail drawn, but for a few pixels where
 // those details were.
@@ -406,22 +431,8 @@ TEST(SceneDetail, SmallDetailsLeaveThePictureAsItWas)
     test::TempDir logDir;
     platform::setLogDirectory(logDir.path().string());
     const int width = 640, height = 480;
-    test::OsMesaContext context(width, height);
-    ASSERT_TRUE(context.valid());
     auto picture = [&](const std::string& model, bool fullDetail) {
-        SceneEngine engine;
-        engine.InitScene();
-        engine.ResizeGL(width, height);
-        engine.space().graphics()->fullDetail = fullDetail;
-        loadModel(model, engine.space(), engine.strings());
-        engine.restartWarmUp();
-        for (int frame = 1; frame < 80; ++frame)
-            engine.PassScene(0.025f);
-        engine.RenderScene(0.025f);
-        glFinish();
-        std::vector<std::uint8_t> pixels = context.pixels();
-        engine.ReleaseScene();
-        return pixels;
+        return openedPicture(model, width, height, [&](Graphics& graphics) { graphics.fullDetail = fullDetail; });
     };
     for (const std::string& model :
          {std::string(TALMO_EXAMPLES "/library.mdl"), std::string(TALMO_TEST_DATA "/model_with_units.mdl")}) {
@@ -441,6 +452,24 @@ TEST(SceneDetail, SmallDetailsLeaveThePictureAsItWas)
         EXPECT_GT(shown, total / 20); // the model is in the picture
         EXPECT_LT(differing, total / 1000) << differing << " of " << total << " pixels differ";
     }
+    platform::setLogDirectory("");
+}
+
+// The frame handed to the renderer in parts, after every object, is the same picture to the
+// pixel as the frame handed over whole.
+TEST(SceneDetail, AFrameFlushedInPartsIsTheSamePicture)
+{
+    test::TempDir logDir;
+    platform::setLogDirectory(logDir.path().string());
+    const std::string model = TALMO_EXAMPLES "/library.mdl";
+    auto picture = [&](std::chrono::microseconds interval) {
+        return openedPicture(model, 640, 480, [&](Graphics& graphics) { graphics.flushInterval = interval; });
+    };
+    const std::vector<std::uint8_t> inParts = picture(std::chrono::microseconds(0));
+    const std::vector<std::uint8_t> whole = picture(std::chrono::hours(1));
+    ASSERT_EQ(inParts.size(), whole.size());
+    EXPECT_TRUE(inParts == whole);
+    EXPECT_NE(std::count(whole.begin(), whole.end(), whole[0]), static_cast<std::ptrdiff_t>(whole.size()));
     platform::setLogDirectory("");
 }
 

@@ -52,6 +52,20 @@ void Graphics::beginFrame()
     m_projectionY = projection[11] != 0.0f ? projection[5] : 0.0f;
     m_halfViewportHeight = 0.5f * static_cast<float>(viewport[3]);
     texts.beginFrame();
+    m_lastFlush = std::chrono::steady_clock::now();
+}
+
+void Graphics::flushSometimes()
+{
+    // Mesa's software renderer rasterises only what has been flushed: until then its threads
+    // wait while this one transforms and sorts the frame's triangles into tiles. Flushed in
+    // parts, the first parts are rasterised while the rest is drawn. The picture is the same,
+    // as the renderer keeps the order of what it is given.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastFlush < flushInterval)
+        return;
+    glFlush();
+    m_lastFlush = now;
 }
 
 float Graphics::pixelsPerUnit() const

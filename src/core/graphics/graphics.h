@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@ public:
     // Takes the frame's projection and viewport for the size of what is drawn on screen; until
     // the first frame every text is drawn whole.
     void beginFrame();
+    // Called between the frame's objects: hands what was drawn so far to the renderer once
+    // flushInterval of drawing has passed since the frame began or last did so.
+    void flushSometimes();
+    std::chrono::microseconds flushInterval{500};
     // The pixels one unit of the current model-view spans on screen at its origin; a very large
     // number near or behind the eye, before the first frame and with fullDetail.
     float pixelsPerUnit() const;
@@ -110,6 +115,7 @@ private:
     void drawTwoSquares();
     void drawSquareOutline(float left, float bottom, float right, float top);
 
+    std::chrono::steady_clock::time_point m_lastFlush;
     float m_projectionY = 0.0f;  // the frame's projection[5], 0 before the first frame
     float m_halfViewportHeight = 0.0f;
     std::string m_formatted;     // reused by drawText

@@ -464,15 +464,21 @@ void Space::sceneFrame(bool draw)
             instance->picked = 0;
             instance->closeHover = instance->maximiseHover = instance->minimiseHover = false;
             owner->applyInstance(instance);
-            if (draw)
+            if (draw) {
                 owner->drawRelationsCrossing(frustum);
+                if (m_graphics)
+                    m_graphics->flushSometimes();
+            }
             instance->drawnThisFrame = 1;
             continue;
         }
         owner->applyInstance(instance);
         owner->highlighted = instance->picked != 0;
-        if (draw)
+        if (draw) {
             owner->draw();
+            if (m_graphics)
+                m_graphics->flushSometimes();
+        }
         owner->parentLinesFlag = showParentLinks;
         instance->picked = 0;
         instance->drawnThisFrame = 1;
