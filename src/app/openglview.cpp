@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "aboutdlg.h"
 #include "mainframe.h"
 
+#include "iteapp/commandline.h"
 #include "platform/debugoutput.h"
 #include "platform/messagebox.h"
 
@@ -336,13 +336,10 @@ void COpenGLView::mouseDoubleClickEvent(QMouseEvent* event)
 int COpenGLView::frameInterval()
 {
     static const int interval = [] {
-        const char* value = std::getenv("TALMO_FRAME_INTERVAL_MS");
-        if (!value)
-            return frameIntervalMs;
-        const char* end = value + std::char_traits<char>::length(value);
-        int ms = 0;
-        const auto [at, error] = std::from_chars(value, end, ms);
-        return error == std::errc() && at == end && ms >= 1 && ms <= 1000 ? ms : frameIntervalMs;
+        int ms = frameIntervalMs;
+        if (const char* value = std::getenv("TALMO_FRAME_INTERVAL_MS"))
+            talmo::CommandLine::readNumber(value, 1, 1000, ms);
+        return ms;
     }();
     return interval;
 }

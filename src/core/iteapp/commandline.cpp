@@ -5,10 +5,7 @@
 
 namespace talmo {
 
-namespace {
-
-// A whole decimal number in [low, high], or nothing.
-bool readNumber(std::string_view text, int low, int high, int& value)
+bool CommandLine::readNumber(std::string_view text, int low, int high, int& value)
 {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -18,12 +15,14 @@ bool readNumber(std::string_view text, int low, int high, int& value)
     return true;
 }
 
+namespace {
+
 // "WxH" with both sides 1..16384.
 bool readSize(std::string_view text, int& width, int& height)
 {
     const std::size_t x = text.find('x');
-    return x != std::string_view::npos && readNumber(text.substr(0, x), 1, 16384, width) &&
-           readNumber(text.substr(x + 1), 1, 16384, height);
+    return x != std::string_view::npos && CommandLine::readNumber(text.substr(0, x), 1, 16384, width) &&
+           CommandLine::readNumber(text.substr(x + 1), 1, 16384, height);
 }
 
 } // namespace

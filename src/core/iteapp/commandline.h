@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talmo {
@@ -39,6 +40,8 @@ struct CommandLine {
 
     static CommandLine parse(int argc, const char* const* argv);
     static std::string helpText();
+    // A whole decimal number in [low, high] into value; false, leaving value, otherwise.
+    static bool readNumber(std::string_view text, int low, int high, int& value);
 };
 
 } // namespace talmo
